@@ -1,0 +1,18 @@
+# lirra_add_tests(DIR dir LIBS libs...): one test executable per *_test.cpp below dir.
+# The test name is the file's path below tests/ with '/' turned into '.', e.g. core.common.time_caption.
+function(lirra_add_tests)
+  cmake_parse_arguments(T "" "DIR" "LIBS" ${ARGN})
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${T_DIR}/*_test.cpp)
+  foreach(src ${tests})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${src})
+    string(REGEX REPLACE "_test\\.cpp$" "" name ${rel})
+    string(REPLACE "/" "." name ${name})
+    set(exe test.${name})
+    add_executable(${exe} ${src})
+    target_link_libraries(${exe} PRIVATE ${T_LIBS} lirra_test_support Qt6::Test)
+    target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(${exe} PRIVATE LIRRA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+    lirra_warnings(${exe})
+    add_test(NAME ${name} COMMAND ${exe})
+  endforeach()
+endfunction()

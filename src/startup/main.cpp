@@ -1,0 +1,31 @@
+#include "startup/real_module1.h"
+
+#include <QApplication>
+#include <clocale>
+
+int main(int argc, char **argv)
+{
+    using namespace lirra;
+    const AppPaths paths = AppPaths::fromEnvironment();
+    InstanceGuard guard(paths.instanceLockFolder());
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString tail = realModule1::commandLineTail(arguments);
+    // A second plain start ends before any window system work.
+    if (tail.isEmpty() && !guard.registerSoleInstance())
+        return 0;
+
+    QApplication app(argc, argv);
+    // libmpv needs C number formatting; QApplication sets the locale from the environment.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("lirra"));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    realModule1::prepareDataFolder(paths);
+    const SettingsStore settings(paths.configFolder());
+    auto window = realModule1::Main(tail, paths, settings, guard);
+    if (!window)
+        return 0;
+    return app.exec();
+}

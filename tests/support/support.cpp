@@ -1,0 +1,3 @@
+// Test support is header-only so far; this file gives the support library a translation unit.
+namespace lirra::test {
+}

@@ -1,0 +1,59 @@
+#include "tool_commands.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace lirra::tool {
+
+void printOut(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+void printError(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace lirra::tool
+
+namespace {
+
+struct Command {
+    const char *name;
+    const char *usage;
+    int (*run)(const QStringList &);
+};
+
+const Command commands[] = {
+    {"lrt", "lrt new FILE | lrt dump FILE | lrt copy IN OUT", lirra::tool::runLrt},
+};
+
+int usage()
+{
+    QString text = QStringLiteral("usage: lirra-tool COMMAND ...\n");
+    for (const Command &c : commands)
+        text += QStringLiteral("  lirra-tool %1\n").arg(QLatin1String(c.usage));
+    lirra::tool::printError(text);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 2)
+        return usage();
+    for (const Command &c : commands) {
+        if (arguments[1] == QLatin1String(c.name))
+            return c.run(arguments.mid(2));
+    }
+    return usage();
+}

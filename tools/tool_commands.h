@@ -1,0 +1,15 @@
+#pragma once
+// Sub-commands of lirra-tool. Each takes the arguments after its own name and returns the exit
+// code: 0 on success, 1 with a one-line message on stderr on failure, 2 on a usage error.
+
+#include <QStringList>
+
+namespace lirra::tool {
+
+int runLrt(const QStringList &arguments);
+
+// Prints text to stdout / stderr as UTF-8.
+void printOut(const QString &text);
+void printError(const QString &text);
+
+} // namespace lirra::tool
