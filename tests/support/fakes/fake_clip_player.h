@@ -1,0 +1,74 @@
+#pragma once
+// A clip player that records the calls made on it and changes state only as told; the test
+// emits clip_position_changed / clip_opened itself or uses the helpers below.
+
+#include "core/media/clip_player.h"
+
+#include <QStringList>
+
+namespace lirra::test {
+
+class FakeClipPlayer : public ClipPlayer {
+public:
+    using ClipPlayer::ClipPlayer;
+
+    void clip_set_source(const QString &source) override { calls << "set_source " + source; m_source = source; }
+    QString clip_get_source() const override { return m_source; }
+    void clip_play() override { calls << QStringLiteral("play"); setState(Playing); }
+    void clip_toggle_pause() override
+    {
+        calls << QStringLiteral("toggle_pause");
+        if (m_state == Playing)
+            setState(Paused);
+        else if (m_state == Paused)
+            setState(Playing);
+    }
+    void clip_pause() override { calls << QStringLiteral("pause"); setState(Paused); }
+    void clip_stop() override { calls << QStringLiteral("stop"); m_positionMs = 0; setState(Stopped); }
+    qint32 clip_get_position() const override { return m_positionMs; }
+    void clip_set_position(qint32 positionMs) override
+    {
+        calls << QStringLiteral("set_position %1").arg(positionMs);
+        m_positionMs = positionMs;
+    }
+    qint32 clip_get_length() const override { return lengthMs; }
+    int clip_get_state() const override { return m_state; }
+    QSize clip_get_size() const override { return size; }
+    void clip_set_loop(qint32 startMs, qint32 endMs) override
+    {
+        calls << QStringLiteral("set_loop %1 %2").arg(startMs).arg(endMs);
+        loopStartMs = startMs;
+        loopEndMs = endMs;
+    }
+    void clip_clear_loop() override { calls << QStringLiteral("clear_loop"); loopStartMs = loopEndMs = -1; }
+    QString lastError() const override { return error; }
+
+    // Test controls.
+    void setState(int state)
+    {
+        const int old = m_state;
+        m_state = state;
+        if (old != state)
+            emit clip_state_changed(old, state);
+    }
+    // Moves the position and reports it as playback would.
+    void advanceTo(qint32 positionMs)
+    {
+        m_positionMs = positionMs;
+        emit clip_position_changed(positionMs, lengthMs);
+    }
+
+    QStringList calls;
+    qint32 lengthMs = 0;
+    QSize size;
+    qint32 loopStartMs = -1;
+    qint32 loopEndMs = -1;
+    QString error;
+
+private:
+    QString m_source;
+    qint32 m_positionMs = 0;
+    int m_state = Stopped;
+};
+
+} // namespace lirra::test
