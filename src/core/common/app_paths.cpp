@@ -69,6 +69,11 @@ QString AppPaths::resolveStoredPath(const QString &storedPath) const
         if (QFileInfo(candidate).isFile())
             return candidate;
     }
+    if (!parts.isEmpty() && parts.last() != QLatin1String("..")) {
+        const QString inMedia = mediaFolder() + QLatin1Char('/') + parts.last();
+        if (QFileInfo(inMedia).isFile())
+            return inMedia;
+    }
     return {};
 }
 

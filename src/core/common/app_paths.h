@@ -33,7 +33,8 @@ public:
 
     // A path stored in a data file (possibly a Windows path such as "H:\real\media\第60课.mp3"):
     // the path itself when it exists, else the first existing file under the data folder named by
-    // its trailing components ("real/media/第60课.mp3", "media/第60课.mp3", "第60课.mp3"), else "".
+    // its trailing components ("real/media/第60课.mp3", "media/第60课.mp3", "第60课.mp3"), then
+    // by its bare name in the media folder, else "". A ".." component never leads anywhere.
     QString resolveStoredPath(const QString &storedPath) const;
 
     // Creates the data folder with reallrt/, yinfile/ and media/, and the cache folder.
