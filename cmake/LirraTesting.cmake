@@ -1,7 +1,8 @@
-# lirra_add_tests(DIR dir LIBS libs...): one test executable per *_test.cpp below dir.
+# lirra_add_tests(DIR dir LIBS libs... [DEPENDS targets...]): one test executable per *_test.cpp
+# below dir. LIRRA_TOOL names the lirra-tool binary for tests that run it (list it in DEPENDS).
 # The test name is the file's path below tests/ with '/' turned into '.', e.g. core.common.time_caption.
 function(lirra_add_tests)
-  cmake_parse_arguments(T "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "DIR" "LIBS;DEPENDS" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${T_DIR}/*_test.cpp)
   foreach(src ${tests})
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${src})
@@ -11,8 +12,14 @@ function(lirra_add_tests)
     add_executable(${exe} ${src})
     target_link_libraries(${exe} PRIVATE ${T_LIBS} lirra_test_support Qt6::Test)
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_compile_definitions(${exe} PRIVATE LIRRA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+    target_compile_definitions(${exe} PRIVATE LIRRA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+                                              LIRRA_TOOL="$<TARGET_FILE:lirra-tool>")
+    if(T_DEPENDS)
+      add_dependencies(${exe} ${T_DEPENDS})
+    endif()
     lirra_warnings(${exe})
     add_test(NAME ${name} COMMAND ${exe})
+    # Headless by default, so a plain `ctest` works without a display or a sound card.
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
   endforeach()
 endfunction()

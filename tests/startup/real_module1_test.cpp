@@ -1,0 +1,125 @@
+#include "startup/real_module1.h"
+
+#include "core/repeater/text_library.h"
+#include "gui/learner/goodgirl.h"
+#include "gui/repeater/bofang.h"
+#include "support/temp_env.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace lirra;
+using namespace lirra::realModule1;
+
+class RealModule1Test : public QObject {
+    Q_OBJECT
+private slots:
+    void commandLineTail_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("none") << QStringList{"lirra"} << "";
+        QTest::newRow("blanks only count as none") << QStringList{"lirra", "  ", " "} << "";
+        QTest::newRow("one") << QStringList{"lirra", "x.lrt"} << "x.lrt";
+        QTest::newRow("blank inside kept whole") << QStringList{"lirra", "/my lessons/a b.lrt"} << "/my lessons/a b.lrt";
+        QTest::newRow("several joined, trimmed") << QStringList{"lirra", " a", "b "} << "a b";
+        QTest::newRow("quotes kept") << QStringList{"lirra", "\"q\""} << "\"q\"";
+    }
+    void commandLineTail()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, tail);
+        QCOMPARE(realModule1::commandLineTail(arguments), tail);
+    }
+
+    void firstStartPreparesTheDataFolder()
+    {
+        test::TempEnv env;
+        prepareDataFolder(env.paths);
+        QFile library(env.paths.defaultLibraryPath());
+        QVERIFY(library.open(QIODevice::ReadOnly));
+        QCOMPARE(library.readAll(), libraryTemplate());
+        // An existing library is never replaced.
+        QVERIFY(TextLibrary().createLibrary(env.paths.defaultLibraryPath()));
+        QFile::resize(env.paths.defaultLibraryPath(), 10);
+        prepareDataFolder(env.paths);
+        QCOMPARE(QFileInfo(env.paths.defaultLibraryPath()).size(), 10);
+    }
+
+    void withoutArgumentTheLearnerOpensOnce()
+    {
+        test::TempEnv env;
+        const SettingsStore settings(env.paths.configFolder());
+        InstanceGuard first(env.paths.instanceLockFolder());
+        auto window = Main(QString(), env.paths, settings, first);
+        QVERIFY(window);
+        QCOMPARE(window->objectName(), QStringLiteral("goodgirl"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Lirra之音 V3.1"));
+        QVERIFY(window->windowState() & Qt::WindowMaximized);
+
+        InstanceGuard second(env.paths.instanceLockFolder());
+        QVERIFY(!Main(QString(), env.paths, settings, second));
+    }
+
+    // With an argument the repeater opens at the remembered node, then its start-up tick shows
+    // node 1 of the same library; the argument is only stored.
+    void withArgumentTheRepeaterOpens()
+    {
+        test::TempEnv env;
+        prepareDataFolder(env.paths);
+        const SettingsStore settings(env.paths.configFolder());
+        settings.save("mirlet", "Startup", "realindex", "2");
+        InstanceGuard learnerGuard(env.paths.instanceLockFolder());
+        QVERIFY(learnerGuard.registerSoleInstance()); // a learner already runs
+
+        InstanceGuard guard(env.paths.instanceLockFolder());
+        auto window = Main("/some folder/x.lrt", env.paths, settings, guard);
+        QVERIFY(window);
+        auto *repeater = qobject_cast<bofang *>(window.get());
+        QVERIFY(repeater);
+        QCOMPARE(repeater->windowTitle(), QStringLiteral("Lirra复读机 V3.0"));
+        QVERIFY(repeater->windowState() & Qt::WindowMaximized);
+        QCOMPARE(settings.get("mirlet", "Startup", "filelrt"), QStringLiteral("/some folder/x.lrt"));
+        // A fresh store: the default library is opened and remembered.
+        QCOMPARE(settings.get("mirlet", "Startup", "reallrt"), env.paths.defaultLibraryPath());
+        QCOMPARE(repeater->shownIndex(), 2);
+
+        QTimer *timer6 = repeater->findChild<QTimer *>("Timer6");
+        QVERIFY(timer6);
+        QCOMPARE(timer6->interval(), 10);
+        QVERIFY(timer6->isActive());
+        QVERIFY(timer6->isSingleShot());
+        QTRY_COMPARE_WITH_TIMEOUT(repeater->shownIndex(), 1, 5000);
+        QVERIFY(!timer6->isActive());
+
+        auto *tree = repeater->findChild<QTreeWidget *>("TreeView2");
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("H:\\real\\media\\第60课.mp3"));
+        QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("000:000"));
+    }
+
+    void unreadableLibraryLeavesAnEmptyRepeater()
+    {
+        test::TempEnv env;
+        env.paths.ensureFolders();
+        const SettingsStore settings(env.paths.configFolder());
+        const QString path = env.file("broken.lrt");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\0\0\0\0", 4));
+        f.close();
+        settings.save("mirlet", "Startup", "reallrt", path);
+        settings.save("mirlet", "Startup", "realindex", "not a number");
+        bofang repeater(env.paths, settings);
+        QCOMPARE(repeater.shownIndex(), 0);
+        QCOMPARE(repeater.findChild<QTreeWidget *>("TreeView2")->topLevelItemCount(), 0);
+        repeater.close();
+        QCOMPARE(QFileInfo(path).size(), 4); // closing did not overwrite the unreadable file
+    }
+};
+
+QTEST_MAIN(RealModule1Test)
+#include "real_module1_test.moc"
