@@ -1,0 +1,29 @@
+#pragma once
+// Decodes any source the FFmpeg libraries read into a canonical 16-bit PCM WAV (44-byte header,
+// the source's rate, mono or stereo as the source; more channels are mixed down to stereo).
+// Runs on the calling thread; the target is written through a temporary file and renamed into
+// place only when complete, so it is either absent, unchanged or complete.
+
+#include "media/ffmpeg/cancel_token.h"
+
+#include <QString>
+#include <functional>
+
+namespace lirra::media {
+
+struct DecodeToWavResult {
+    QString error; // empty on success
+    qint64 frameCount = 0; // sample frames written
+    int channels = 0;
+    int sampleRateHz = 0;
+};
+
+// progress(fraction) is called from the calling thread, at most once per percent. A cancelled
+// job ends with the error "cancelled" and leaves no file.
+DecodeToWavResult decodeToWav(const QString &sourcePath, const QString &targetPath,
+                              const std::function<void(double)> &progress, CancelToken *cancel);
+
+// Keeps the libraries' own diagnostics off stderr; failures reach the caller as error texts.
+void silenceFfmpegLog();
+
+} // namespace lirra::media
