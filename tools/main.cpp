@@ -33,6 +33,7 @@ struct Command {
 const Command commands[] = {
     {"lrt", "lrt new FILE | lrt dump FILE | lrt copy IN OUT", lirra::tool::runLrt},
     {"decode", "decode SOURCE TARGET.wav", lirra::tool::runDecode},
+    {"rtf", "rtf text FILE | rtf normalize IN OUT", lirra::tool::runRtf},
 };
 
 int usage()
