@@ -34,6 +34,7 @@ const Command commands[] = {
     {"lrt", "lrt new FILE | lrt dump FILE | lrt copy IN OUT", lirra::tool::runLrt},
     {"decode", "decode SOURCE TARGET.wav", lirra::tool::runDecode},
     {"rtf", "rtf text FILE | rtf normalize IN OUT", lirra::tool::runRtf},
+    {"mci", "mci < COMMANDS  (one command string a line; \"sleep MS\" waits)", lirra::tool::runMci},
 };
 
 int usage()

@@ -9,6 +9,7 @@ namespace lirra::tool {
 int runLrt(const QStringList &arguments);
 int runDecode(const QStringList &arguments);
 int runRtf(const QStringList &arguments);
+int runMci(const QStringList &arguments);
 
 // Prints text to stdout / stderr as UTF-8.
 void printOut(const QString &text);
