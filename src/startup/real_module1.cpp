@@ -1,6 +1,7 @@
 #include "startup/real_module1.h"
 
 #include "core/repeater/text_library.h"
+#include "gui/common/window_placement.h"
 #include "gui/learner/goodgirl.h"
 #include "gui/repeater/bofang.h"
 
@@ -28,14 +29,14 @@ std::unique_ptr<QMainWindow> Main(const QString &tail, const AppPaths &paths,
         guard.registerInstance();
         settings.save(QStringLiteral("mirlet"), QStringLiteral("Startup"), QStringLiteral("filelrt"), tail);
         auto window = std::make_unique<bofang>(paths, settings);
-        window->showMaximized();
+        showMaximisedWindow(window.get());
         window->Timer6()->start();
         return window;
     }
     if (!guard.registerSoleInstance())
         return nullptr;
     auto window = std::make_unique<goodgirl>();
-    window->showMaximized();
+    showMaximisedWindow(window.get());
     return window;
 }
 

@@ -1,5 +1,7 @@
 #include "gui/repeater/bofang.h"
 
+#include "core/richtext/rtf_plain_text.h"
+
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QSplitter>
@@ -75,11 +77,10 @@ void bofang::showNode(qsizetype index)
 {
     m_shownIndex = index;
     rebuildTree();
-    // The lesson text of the node's lesson; the rich-text view comes with the editor.
     qsizetype lesson = index - 1;
     while (m_library.parentOf(lesson) >= 0)
         lesson = m_library.parentOf(lesson);
-    m_text->setPlainText(m_library.node(lesson).richTextString());
+    m_text->setPlainText(plainTextOfRtf(m_library.node(lesson).richTextString()));
 }
 
 void bofang::rebuildTree()
