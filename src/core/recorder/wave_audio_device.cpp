@@ -69,6 +69,7 @@ bool WaveAudioDevice::ensureScratchFile()
 {
     if (m_take)
         return true;
+    QDir().mkpath(m_scratchFolder);
     auto take = std::make_unique<QTemporaryFile>(
         QDir(m_scratchFolder).filePath(QStringLiteral("lirra-take-XXXXXX.pcm")));
     if (!take->open())
