@@ -28,15 +28,8 @@ bool SdlAudioCapture::open(const PcmFormat &format)
 {
     stop();
     m_error.clear();
-    if (!m_session)
-        m_session = std::make_unique<SdlAudioSession>();
-    if (!m_session->isValid()) {
-        m_error = m_session->error();
-        m_session.reset();
-        return false;
-    }
     int bufferFrames = 0;
-    m_deviceId = SdlAudioSession::openDevice(format, true, &bufferFrames, &m_error);
+    m_deviceId = SdlAudioSession::openDevice(&m_session, format, true, &bufferFrames, &m_error);
     if (m_deviceId == 0)
         return false;
     m_format = format;

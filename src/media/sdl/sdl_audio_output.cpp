@@ -26,15 +26,8 @@ bool SdlAudioOutput::open(const PcmFormat &format)
 {
     stop();
     m_error.clear();
-    if (!m_session)
-        m_session = std::make_unique<SdlAudioSession>();
-    if (!m_session->isValid()) {
-        m_error = m_session->error();
-        m_session.reset();
-        return false;
-    }
     int bufferFrames = 0;
-    m_deviceId = SdlAudioSession::openDevice(format, false, &bufferFrames, &m_error);
+    m_deviceId = SdlAudioSession::openDevice(&m_session, format, false, &bufferFrames, &m_error);
     if (m_deviceId == 0)
         return false;
     m_format = format;

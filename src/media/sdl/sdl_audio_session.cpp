@@ -24,9 +24,17 @@ QString SdlAudioSession::lastError()
     return QString::fromUtf8(SDL_GetError());
 }
 
-quint32 SdlAudioSession::openDevice(const PcmFormat &format, bool capture, int *bufferFrames,
+quint32 SdlAudioSession::openDevice(std::unique_ptr<SdlAudioSession> *session,
+                                    const PcmFormat &format, bool capture, int *bufferFrames,
                                     QString *error)
 {
+    if (!*session)
+        *session = std::make_unique<SdlAudioSession>();
+    if (!(*session)->isValid()) {
+        *error = (*session)->error();
+        session->reset();
+        return 0;
+    }
     if (!format.isValid()) {
         *error = QStringLiteral("unsupported PCM format");
         return 0;

@@ -7,6 +7,7 @@
 #include "core/media/pcm_format.h"
 
 #include <QString>
+#include <memory>
 
 namespace lirra::media {
 
@@ -24,10 +25,11 @@ public:
     static QString lastError();
 
     // Opens the default device of the kind asked for in exactly format (SDL converts to what the
-    // device takes), paused. Returns the device id, 0 on failure with the reason in *error.
+    // device takes), paused, starting *session first when there is none. Returns the device id,
+    // 0 on failure with the reason in *error (a session that could not start is dropped).
     // bufferFrames is the device buffer chosen: about 50 ms of sound.
-    static quint32 openDevice(const PcmFormat &format, bool capture, int *bufferFrames,
-                              QString *error);
+    static quint32 openDevice(std::unique_ptr<SdlAudioSession> *session, const PcmFormat &format,
+                              bool capture, int *bufferFrames, QString *error);
 
 private:
     bool m_valid = false;

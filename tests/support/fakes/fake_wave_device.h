@@ -13,15 +13,7 @@ class FakeWaveDevice : public WaveDevice {
 public:
     bool startCapture(const PcmFormat &format) override
     {
-        calls << QStringLiteral("capture %1/%2/%3")
-                     .arg(format.sampleRateHz)
-                     .arg(format.channels)
-                     .arg(format.bitsPerSample);
-        capturing = playing = false;
-        if (!canStart)
-            return false;
-        capturing = true;
-        return true;
+        return start(QStringLiteral("capture"), format, &capturing);
     }
     bool startPlayback(const PcmFormat &format) override
     {
@@ -73,6 +65,19 @@ public:
     QByteArray queued;   // every byte queued since startPlayback
     qint64 played = 0;
     QStringList calls;
+
+private:
+    bool start(const QString &what, const PcmFormat &format, bool *running)
+    {
+        calls << QStringLiteral("%1 %2/%3/%4")
+                     .arg(what)
+                     .arg(format.sampleRateHz)
+                     .arg(format.channels)
+                     .arg(format.bitsPerSample);
+        capturing = playing = false;
+        *running = canStart;
+        return canStart;
+    }
 };
 
 } // namespace lirra::test
