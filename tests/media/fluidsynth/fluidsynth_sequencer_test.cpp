@@ -1,12 +1,17 @@
 // The FluidSynth sequencer renders a generated MIDI file through SDL's disk driver.
 
+#include "core/recorder/mci_interpreter.h"
+#include "core/recorder/mod_wave.h"
 #include "media/fluidsynth/fluidsynth_sequencer.h"
+#include "media/sdl/sdl_wave_device.h"
+#include "support/recording_message_sink.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace lirra;
 using namespace lirra::media;
 
 namespace {
@@ -87,6 +92,50 @@ private slots:
         sequencer.stop();
         qputenv("SDL_DISKAUDIODELAY", "0");
         QVERIFY(!finished.wait(300));
+    }
+
+    // A programmed take with a MIDI file: the file plays through the output while the input is
+    // recorded; the take is saved beside it, and the MIDI file itself is never overwritten.
+    void recordsWhileTheMidiFilePlays()
+    {
+        QByteArray input;
+        for (int i = 0; i < 11025; ++i)
+            input.append(char(i & 0xff)).append(char((i >> 8) & 0xff));
+        const QString in = m_dir.filePath(QStringLiteral("voice.raw"));
+        QVERIFY(writeFile(in, input));
+        qputenv("SDL_DISKAUDIOFILEIN", QFile::encodeName(in));
+        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(m_dir.filePath(QStringLiteral("o.raw"))));
+
+        MciInterpreter mci({[] { return std::make_unique<SdlWaveDevice>(); },
+                            [] { return std::make_unique<FluidSynthSequencer>(); }},
+                           m_dir.path());
+        test::RecordingMessageSink sink;
+        modWave wave(mci, sink);
+        wave.setMidiFile(m_midi);
+        wave.setManualRecording(false);
+        wave.openCapture();
+        wave.applyCaptureFormat();
+        wave.startCapture();
+        QString mode;
+        QCOMPARE(mci.mciSendString(QStringLiteral("status midi mode"), &mode), 0u);
+        QCOMPARE(mode, "playing");
+        QTRY_VERIFY_WITH_TIMEOUT(wave.capturePosition() >= 1000, 10000);
+        wave.stopCapture();
+        QCOMPARE(mci.mciSendString(QStringLiteral("status midi mode"), &mode), 0u);
+        QCOMPARE(mode, "stopped");
+
+        QVERIFY(!wave.saveCapture(m_midi));
+        QFile midi(m_midi);
+        QVERIFY(midi.open(QIODevice::ReadOnly));
+        QCOMPARE(midi.readAll(), oneNoteMidi());
+        const QString take = m_dir.filePath(QStringLiteral("one note 音.wav"));
+        QVERIFY(wave.saveCapture(take));
+        QFile saved(take);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll().mid(44, input.size()), input);
+        QCOMPARE(sink.messages.size(), 1);
+        QCOMPARE(sink.messages[0].text, "保存文件失败，文件名：" + m_midi);
+        wave.closeCapture();
     }
 
     void refusals()
