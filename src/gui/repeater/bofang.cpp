@@ -1,11 +1,10 @@
 #include "gui/repeater/bofang.h"
 
-#include "core/richtext/rtf_plain_text.h"
+#include "gui/widgets/rich_text_box.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QSplitter>
-#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -32,9 +31,9 @@ bofang::bofang(const AppPaths &paths, const SettingsStore &settings, QWidget *pa
     m_tree = new QTreeWidget(splitter);
     m_tree->setObjectName(QStringLiteral("TreeView2"));
     m_tree->setHeaderHidden(true);
-    m_text = new QTextEdit(splitter);
-    m_text->setObjectName(QStringLiteral("RichTextBox1"));
-    m_text->setReadOnly(true);
+    m_reader = new gui::RichTextBox(splitter);
+    m_reader->setObjectName(QStringLiteral("RichTextBox2"));
+    m_reader->setLocked(true);
     splitter->setStretchFactor(1, 3);
     setCentralWidget(splitter);
 
@@ -61,7 +60,7 @@ void bofang::loadLibrary(qsizetype startIndex)
     } else {
         m_shownIndex = 0;
         m_tree->clear();
-        m_text->clear();
+        m_reader->setText(QString());
     }
     setUpdatesEnabled(true);
 }
@@ -80,7 +79,7 @@ void bofang::showNode(qsizetype index)
     qsizetype lesson = index - 1;
     while (m_library.parentOf(lesson) >= 0)
         lesson = m_library.parentOf(lesson);
-    m_text->setPlainText(plainTextOfRtf(m_library.node(lesson).richTextString()));
+    m_reader->setTextRtf(m_library.node(lesson).richTextString());
 }
 
 void bofang::rebuildTree()

@@ -10,9 +10,12 @@
 
 class QTimer;
 class QTreeWidget;
-class QTextEdit;
 
 namespace lirra {
+
+namespace gui {
+class RichTextBox;
+}
 
 class bofang : public QMainWindow {
     Q_OBJECT
@@ -42,7 +45,7 @@ private:
     qsizetype m_shownIndex = 0;
     QTimer *m_timer6 = nullptr;
     QTreeWidget *m_tree = nullptr;
-    QTextEdit *m_text = nullptr;
+    gui::RichTextBox *m_reader = nullptr; // the read-only lesson text
 };
 
 } // namespace lirra
