@@ -1,6 +1,7 @@
 #include "core/richtext/rtf_reader.h"
 
 #include "core/common/code_page.h"
+#include "core/richtext/cp936_table.h"
 #include "core/richtext/ole_package.h"
 #include "core/richtext/rtf_code_page.h"
 
@@ -672,8 +673,11 @@ QString decodeBytes(const QByteArray &bytes, int codePage)
     }
     if (ascii)
         return QString::fromLatin1(bytes);
+    QString text;
+    if (codePage == 936 && Cp936Table::instance().decode(bytes, &text))
+        return text;
     bool ok = false;
-    QString text = decodeCodePage(bytes, iconvNameOfCodePage(codePage).constData(), &ok);
+    text = decodeCodePage(bytes, iconvNameOfCodePage(codePage).constData(), &ok);
     return ok ? text : QString::fromLatin1(bytes);
 }
 

@@ -1,41 +1,14 @@
 #include "core/richtext/rtf_writer.h"
 
-#include "core/common/code_page.h"
+#include "core/richtext/cp936_table.h"
 #include "core/richtext/ole_package.h"
 
-#include <array>
-#include <memory>
 
 namespace lirra {
 
 namespace {
 
 constexpr char HexDigits[] = "0123456789abcdef";
-
-// Code-page-936 bytes of every BMP code unit that code page 936 holds as two bytes and decodes
-// back to the same unit; 0 for every other unit. Computed once, read-only after.
-const std::array<quint16, 65536> &cp936Table()
-{
-    static const std::unique_ptr<std::array<quint16, 65536>> table = [] {
-        auto codes = std::make_unique<std::array<quint16, 65536>>();
-        codes->fill(0);
-        QString units;
-        for (uint u = 0x80; u < 0x10000; ++u) {
-            if (isDoubleByte(QChar(static_cast<char16_t>(u))))
-                units.append(QChar(static_cast<char16_t>(u)));
-        }
-        const QByteArray bytes = toCp936(units);
-        const bool evenlyTwo = bytes.size() == 2 * units.size();
-        for (qsizetype k = 0; k < units.size(); ++k) {
-            const QByteArray pair = evenlyTwo ? bytes.mid(2 * k, 2) : toCp936(QStringView(&units.constData()[k], 1));
-            if (pair.size() != 2 || fromCp936(pair) != QStringView(&units.constData()[k], 1))
-                continue;
-            (*codes)[units[k].unicode()] = static_cast<quint16>((uchar(pair[0]) << 8) | uchar(pair[1]));
-        }
-        return codes;
-    }();
-    return *table;
-}
 
 bool isAscii(QStringView text)
 {
@@ -177,7 +150,7 @@ void RtfWriter::applyFormat(const TextFormat &format)
 
 void RtfWriter::writeText(QStringView text)
 {
-    const std::array<quint16, 65536> &cp936 = cp936Table();
+    const Cp936Table &cp936 = Cp936Table::instance();
     const bool chinese = m_fonts[m_font].chinese;
     for (QChar ch : text) {
         const char16_t c = ch.unicode();
@@ -195,9 +168,9 @@ void RtfWriter::writeText(QStringView text)
             word("line");
         } else if (c < 0x20) {
             continue; // other control characters have no place in the text
-        } else if (chinese && cp936[c] != 0) {
-            escapeByte(static_cast<uchar>(cp936[c] >> 8));
-            escapeByte(static_cast<uchar>(cp936[c] & 0xFF));
+        } else if (const quint16 bytes = chinese ? cp936.bytesOf(ch) : 0; bytes != 0) {
+            escapeByte(static_cast<uchar>(bytes >> 8));
+            escapeByte(static_cast<uchar>(bytes & 0xFF));
         } else {
             word("u", c > 0x7FFF ? int(c) - 0x10000 : int(c));
             m_out += QLatin1Char('?');
