@@ -1,12 +1,13 @@
-#include "core/repeater/library_codec.h"
 #include "core/richtext/ole_package.h"
 #include "core/richtext/rtf_plain_text.h"
 #include "core/richtext/rtf_reader.h"
 #include "rich_text_describe.h"
+#include "template_lessons.h"
 
 #include <QTest>
 
 using namespace lirra;
+using lirra::test::templateRtf;
 using lirra::test::describe;
 
 namespace {
@@ -18,15 +19,6 @@ const QString head = QStringLiteral(
     "{\\f1\\fswiss\\fcharset0 Arial;}{\\f2\\fnil\\fcharset136 \\'b7\\'73\\'b2\\'d3\\'a9\\'fa\\'c5\\'e9;}}\r\n"
     "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n\\viewkind4\\uc1\\pard\\f0\\fs18 ");
 
-QString lessonText(int node)
-{
-    LibraryContent content;
-    QString error;
-    if (!decodeLibrary(libraryTemplate(), &content, &error))
-        qFatal("template does not decode");
-    return content.nodes[node].richTextString();
-}
-
 QString hex(const QByteArray &bytes) { return QString::fromLatin1(bytes.toHex()); }
 
 } // namespace
@@ -36,15 +28,15 @@ class RtfReaderTest : public QObject {
 private slots:
     void templateLessonText()
     {
-        const RichDocument doc = readRtf(lessonText(0));
+        const RichDocument doc = readRtf(templateRtf(0));
         QCOMPARE(doc.plainText(), QStringLiteral("【000:000】\r\n\r\n<备注>\r\n\r\n"));
         QCOMPARE(describe(doc), QStringLiteral("{18 宋体 #ff0000}【000:000】¶¶{18 宋体 #0000ff}<备注>¶¶"));
-        QCOMPARE(plainTextOfRtf(lessonText(0)), doc.plainText());
+        QCOMPARE(plainTextOfRtf(templateRtf(0)), doc.plainText());
     }
 
     void templateMarkText()
     {
-        const RichDocument doc = readRtf(lessonText(1));
+        const RichDocument doc = readRtf(templateRtf(1));
         QCOMPARE(doc.plainText(), QStringLiteral(" \r\n"));
         QCOMPARE(describe(doc), QStringLiteral("{18 宋体 #ff0000} ¶"));
     }

@@ -1,23 +1,15 @@
-#include "core/repeater/library_codec.h"
 #include "core/richtext/rtf_reader.h"
 #include "core/richtext/rtf_writer.h"
 #include "rich_text_describe.h"
+#include "template_lessons.h"
 
 #include <QTest>
 
 using namespace lirra;
+using lirra::test::templateRtf;
 using lirra::test::describe;
 
 namespace {
-
-QString lessonText(int node)
-{
-    LibraryContent content;
-    QString error;
-    if (!decodeLibrary(libraryTemplate(), &content, &error))
-        qFatal("template does not decode");
-    return content.nodes[node].richTextString();
-}
 
 TextFormat format(const QString &font, int halfPoints, std::optional<RgbColor> color = std::nullopt)
 {
@@ -58,7 +50,7 @@ class RtfWriterTest : public QObject {
 private slots:
     void templateLessonShape()
     {
-        const QString written = writeRtf(readRtf(lessonText(0)));
+        const QString written = writeRtf(readRtf(templateRtf(0)));
         QCOMPARE(written, QStringLiteral(
             "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\r\n"
             "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
@@ -78,7 +70,7 @@ private slots:
     void templatesRoundTrip()
     {
         QFETCH(int, node);
-        const RichDocument original = readRtf(lessonText(node));
+        const RichDocument original = readRtf(templateRtf(node));
         const QString written = writeRtf(original);
         QCOMPARE(describe(readRtf(written)), describe(original));
         QVERIFY(readRtf(written) == original);

@@ -1,7 +1,7 @@
-#include "core/repeater/library_codec.h"
 #include "core/richtext/rtf_reader.h"
 #include "core/richtext/rtf_writer.h"
 #include "gui/widgets/rich_text_box.h"
+#include "core/richtext/template_lessons.h"
 #include "support/temp_env.h"
 
 #include <QBuffer>
@@ -13,19 +13,11 @@
 #include <QTextBlock>
 
 using namespace lirra;
+using lirra::test::templateRtf;
 using lirra::gui::RichTextBox;
 using lirra::test::TempEnv;
 
 namespace {
-
-QString lessonText(int node)
-{
-    LibraryContent content;
-    QString error;
-    if (!decodeLibrary(libraryTemplate(), &content, &error))
-        qFatal("template does not decode");
-    return content.nodes[node].richTextString();
-}
 
 const QString head = QStringLiteral(
     "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}"
@@ -62,7 +54,7 @@ private slots:
     void templateLessonShowsRedMarkAndBlueText()
     {
         RichTextBox box;
-        box.setTextRtf(lessonText(0));
+        box.setTextRtf(templateRtf(0));
         QCOMPARE(box.text(), QStringLiteral("【000:000】\r\n\r\n<备注>\r\n\r\n"));
         box.select(0, 9);
         QCOMPARE(box.selectedText(), QStringLiteral("【000:000】"));
@@ -78,8 +70,8 @@ private slots:
     void templatesRoundTrip_data()
     {
         QTest::addColumn<QString>("source");
-        QTest::newRow("lesson") << lessonText(0);
-        QTest::newRow("mark") << lessonText(1);
+        QTest::newRow("lesson") << templateRtf(0);
+        QTest::newRow("mark") << templateRtf(1);
         QTest::newRow("every attribute")
             << rtf("\\qc\\b\\i\\ul\\strike\\cf1\\f1\\fs28 A\\plain\\f0\\fs18 b\\tab c\\line d\\par\\pard\\qr "
                    "\\'c4\\'e3\\u-10179?\\u-8704?\\par\\pard\\qj j\\par ");
@@ -269,7 +261,7 @@ private slots:
     {
         TempEnv env;
         RichTextBox box;
-        box.setTextRtf(lessonText(0));
+        box.setTextRtf(templateRtf(0));
         for (bool selection : {false, true}) {
             if (selection)
                 box.select(0, 9);
