@@ -94,6 +94,7 @@ inline bool drain(AVFormatContext *out, AVCodecContext *codec, AVStream *stream,
 // Writes the tone to path; returns false when the libraries cannot.
 inline bool writeTone(const QString &path, const ToneSpec &spec)
 {
+    av_log_set_level(AV_LOG_ERROR);
     const QByteArray file = path.toUtf8();
     AVFormatContext *out = nullptr;
     if (avformat_alloc_output_context2(&out, nullptr, nullptr, file.constData()) < 0)

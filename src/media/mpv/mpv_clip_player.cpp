@@ -1,0 +1,347 @@
+#include "media/mpv/mpv_clip_player.h"
+
+#include "media/mpv/mpv_session.h"
+
+#include <QFileInfo>
+#include <mpv/client.h>
+
+namespace lirra::media {
+
+namespace {
+
+enum Property : quint64 {
+    PropTimePos = 1,
+    PropDuration,
+    PropSeeking,
+    PropPausedForCache,
+    PropEofReached,
+    PropWidth,
+    PropHeight,
+    PropTitle,
+};
+
+// Position events come at least this often while playing.
+constexpr int MaxPositionGapMs = 90;
+
+} // namespace
+
+MpvClipPlayer::MpvClipPlayer(const QMap<QString, QString> &extraOptions, QObject *parent)
+    : ClipPlayer(parent)
+{
+    QMap<QString, QString> options{
+        {QStringLiteral("vo"), QStringLiteral("null")},
+        {QStringLiteral("audio-fallback-to-null"), QStringLiteral("yes")},
+        {QStringLiteral("idle"), QStringLiteral("yes")},
+        {QStringLiteral("keep-open"), QStringLiteral("yes")},
+        {QStringLiteral("hr-seek"), QStringLiteral("yes")},
+        {QStringLiteral("audio-display"), QStringLiteral("no")},
+        {QStringLiteral("ytdl"), QStringLiteral("no")},
+        {QStringLiteral("load-scripts"), QStringLiteral("no")},
+        {QStringLiteral("network-timeout"), QStringLiteral("15")},
+        {QStringLiteral("pause"), QStringLiteral("yes")},
+    };
+    for (auto it = extraOptions.begin(); it != extraOptions.end(); ++it)
+        options.insert(it.key(), it.value());
+    m_session = new MpvSession(options, [this](const mpv_event &e) { onEvent(e); }, this);
+    m_lastError = m_session->error();
+    m_session->observeDouble("time-pos", PropTimePos);
+    m_session->observeDouble("duration", PropDuration);
+    m_session->observeFlag("seeking", PropSeeking);
+    m_session->observeFlag("paused-for-cache", PropPausedForCache);
+    m_session->observeFlag("eof-reached", PropEofReached);
+    m_session->observeInt("dwidth", PropWidth);
+    m_session->observeInt("dheight", PropHeight);
+    m_session->observeString("media-title", PropTitle);
+    m_tick.setInterval(MaxPositionGapMs / 2);
+    connect(&m_tick, &QTimer::timeout, this, &MpvClipPlayer::onTick);
+    m_sinceLastPosition.start();
+}
+
+MpvClipPlayer::~MpvClipPlayer() = default;
+
+void MpvClipPlayer::clip_set_source(const QString &source)
+{
+    m_source = source;
+    m_lastError.clear();
+    m_loaded = false;
+    m_active = false;
+    m_lengthMs = 0;
+    m_timePosMs = 0;
+    m_requestedMs = -1;
+    m_startMs = -1;
+    m_size = QSize();
+    m_title.clear();
+    m_session->setFlag("pause", true);
+    if (source.isEmpty()) {
+        m_loading = false;
+        m_session->command({QStringLiteral("stop")});
+    } else {
+        m_loading = true;
+        m_session->command({QStringLiteral("loadfile"), source, QStringLiteral("replace")});
+    }
+    if (!m_session->isValid()) {
+        m_loading = false;
+        m_lastError = m_session->error();
+    }
+    updateState();
+}
+
+void MpvClipPlayer::clip_play()
+{
+    if (!m_loaded && !m_loading) {
+        m_lastError = QStringLiteral("no clip is open");
+        return;
+    }
+    if (m_loaded && m_lengthMs > 0 && m_state == Stopped && !m_active && m_requestedMs < 0
+        && m_timePosMs >= m_lengthMs - 1)
+        seekTo(0); // after the end, play starts again from the beginning
+    const qint32 from = clip_get_position();
+    m_active = true;
+    m_paused = false;
+    m_session->setFlag("pause", false);
+    if (loopActive())
+        anchorLoopClock(from);
+    updateState();
+}
+
+void MpvClipPlayer::clip_toggle_pause()
+{
+    if (m_state == Playing)
+        clip_pause();
+    else if (m_state == Paused)
+        clip_play();
+}
+
+void MpvClipPlayer::clip_pause()
+{
+    if (!m_active)
+        return;
+    if (loopActive() && running())
+        m_requestedMs = loopClockPosition(); // mpv's own figure is off after a wrap
+    m_paused = true;
+    m_session->setFlag("pause", true);
+    updateState();
+}
+
+void MpvClipPlayer::clip_stop()
+{
+    m_session->setFlag("pause", true);
+    m_paused = true;
+    m_active = false;
+    if (m_loaded)
+        seekTo(0);
+    updateState();
+}
+
+qint32 MpvClipPlayer::clip_get_position() const
+{
+    if (loopActive() && running() && m_anchorClock.isValid())
+        return loopClockPosition();
+    if (m_requestedMs >= 0)
+        return m_requestedMs;
+    if (m_startMs >= 0)
+        return m_startMs;
+    return m_timePosMs;
+}
+
+void MpvClipPlayer::clip_set_position(qint32 positionMs)
+{
+    positionMs = qMax(0, positionMs);
+    if (m_loading) {
+        m_startMs = positionMs;
+        return;
+    }
+    if (!m_loaded) {
+        m_lastError = QStringLiteral("no clip is open");
+        return;
+    }
+    seekTo(positionMs);
+    if (loopActive())
+        anchorLoopClock(positionMs);
+    emitPosition();
+}
+
+void MpvClipPlayer::seekTo(qint32 positionMs)
+{
+    m_requestedMs = positionMs;
+    m_seekInFlight = true;
+    m_seekReplied = false;
+    m_session->command({QStringLiteral("seek"), QString::number(positionMs / 1000.0, 'f', 3),
+                        QStringLiteral("absolute+exact")},
+                       ++m_seekId);
+}
+
+void MpvClipPlayer::clip_set_loop(qint32 startMs, qint32 endMs)
+{
+    if (endMs <= startMs) {
+        clip_clear_loop();
+        return;
+    }
+    const qint32 now = clip_get_position();
+    m_loopStartMs = qMax(0, startMs);
+    m_loopEndMs = endMs;
+    anchorLoopClock(now);
+    m_session->setDouble("ab-loop-a", qMax(0, startMs) / 1000.0);
+    m_session->setDouble("ab-loop-b", endMs / 1000.0);
+}
+
+void MpvClipPlayer::clip_clear_loop()
+{
+    if (loopActive() && running())
+        m_requestedMs = loopClockPosition(); // until mpv's position has caught up
+    m_loopStartMs = m_loopEndMs = -1;
+    m_session->setString("ab-loop-a", QStringLiteral("no"));
+    m_session->setString("ab-loop-b", QStringLiteral("no"));
+}
+
+void MpvClipPlayer::onEvent(const mpv_event &event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto *property = static_cast<const mpv_event_property *>(event.data);
+        const bool has = property->format != MPV_FORMAT_NONE && property->data;
+        switch (event.reply_userdata) {
+        case PropTimePos:
+            if (has) {
+                m_timePosMs = qRound(*static_cast<double *>(property->data) * 1000.0);
+                // Once playback has moved on from a seek, mpv's position is the truth again.
+                if (!m_seekInFlight && !m_paused && !m_seeking && m_active)
+                    m_requestedMs = -1;
+                if (m_loaded && m_requestedMs < 0 && !loopActive())
+                    emitPosition();
+            }
+            break;
+        case PropDuration:
+            m_lengthMs = has ? qRound(*static_cast<double *>(property->data) * 1000.0) : 0;
+            break;
+        case PropSeeking:
+            m_seeking = has && *static_cast<int *>(property->data) != 0;
+            break;
+        case PropPausedForCache:
+            m_buffering = has && *static_cast<int *>(property->data) != 0;
+            break;
+        case PropEofReached:
+            if (has && *static_cast<int *>(property->data) != 0 && m_loaded && m_active) {
+                // The end of the clip: keep-open holds the last position, the state goes to 0.
+                m_active = false;
+                m_requestedMs = -1;
+                if (m_lengthMs > 0)
+                    m_timePosMs = m_lengthMs;
+                emitPosition();
+            }
+            break;
+        case PropWidth:
+            m_size.setWidth(has ? int(*static_cast<int64_t *>(property->data)) : 0);
+            break;
+        case PropHeight:
+            m_size.setHeight(has ? int(*static_cast<int64_t *>(property->data)) : 0);
+            break;
+        case PropTitle:
+            m_title = has ? QString::fromUtf8(*static_cast<char **>(property->data)) : QString();
+            break;
+        }
+        updateState();
+        break;
+    }
+    case MPV_EVENT_FILE_LOADED: {
+        m_loading = false;
+        m_loaded = true;
+        if (m_startMs >= 0) {
+            seekTo(m_startMs);
+            m_startMs = -1;
+        }
+        updateState();
+        const QString name = m_title.isEmpty() ? QFileInfo(m_source).fileName() : m_title;
+        emit clip_opened(name, m_source);
+        break;
+    }
+    case MPV_EVENT_COMMAND_REPLY:
+        if (event.reply_userdata == m_seekId && m_seekInFlight) {
+            m_seekReplied = true;
+            if (event.error < 0) { // nothing to wait for
+                m_seekInFlight = false;
+                m_requestedMs = -1;
+            }
+        }
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        if (m_seekReplied) {
+            m_seekInFlight = false;
+            updateState();
+        }
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto *end = static_cast<const mpv_event_end_file *>(event.data);
+        if (end->reason == MPV_END_FILE_REASON_ERROR) {
+            m_lastError = QStringLiteral("cannot play %1: %2").arg(m_source, MpvSession::errorText(end->error));
+            m_loading = false;
+            m_loaded = false;
+            m_active = false;
+            m_startMs = -1;
+            updateState();
+        } else if (end->reason == MPV_END_FILE_REASON_EOF && !m_loading) {
+            m_loaded = false;
+            m_active = false;
+            updateState();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MpvClipPlayer::updateState()
+{
+    int state = Stopped;
+    if (m_loading)
+        state = Contacting;
+    else if (!m_loaded || !m_active)
+        state = Stopped;
+    else if (m_buffering)
+        state = Buffering;
+    else if (m_seeking || (m_seekInFlight && !m_paused))
+        state = Seeking;
+    else if (m_paused)
+        state = Paused;
+    else
+        state = Playing;
+    if (state != Playing)
+        m_tick.stop();
+    else if (!m_tick.isActive())
+        m_tick.start();
+    if (state == m_state)
+        return;
+    const int old = m_state;
+    m_state = state;
+    emit clip_state_changed(old, state);
+}
+
+void MpvClipPlayer::emitPosition()
+{
+    m_sinceLastPosition.restart();
+    emit clip_position_changed(clip_get_position(), m_lengthMs);
+}
+
+void MpvClipPlayer::onTick()
+{
+    if (loopActive() || m_sinceLastPosition.elapsed() >= MaxPositionGapMs)
+        emitPosition();
+}
+
+void MpvClipPlayer::anchorLoopClock(qint32 positionMs)
+{
+    m_anchorMs = positionMs;
+    m_anchorClock.start();
+}
+
+qint32 MpvClipPlayer::loopClockPosition() const
+{
+    const qint64 linear = m_anchorMs + m_anchorClock.elapsed();
+    // mpv jumps back to the start when playback reaches the end from before it.
+    if (m_anchorMs < m_loopEndMs && linear >= m_loopEndMs)
+        return qint32(m_loopStartMs + (linear - m_loopEndMs) % (m_loopEndMs - m_loopStartMs));
+    return qint32(qMin<qint64>(linear, m_lengthMs > 0 ? m_lengthMs : linear));
+}
+
+} // namespace lirra::media

@@ -1,0 +1,53 @@
+#pragma once
+// One libmpv instance driven from the thread that owns this object. Events are drained on that
+// thread (the wakeup callback posts a queued call) and handed to the event handler. Every call
+// made through the session is asynchronous, so none of them waits for mpv's core.
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct mpv_handle;
+struct mpv_event;
+
+namespace lirra::media {
+
+class MpvSession : public QObject {
+    Q_OBJECT
+public:
+    // options are set before initialisation (e.g. {"ao", "null"}). isValid() is false when
+    // libmpv cannot be created; every call is then a no-op.
+    MpvSession(const QMap<QString, QString> &options, std::function<void(const mpv_event &)> onEvent,
+               QObject *parent = nullptr);
+    ~MpvSession() override;
+
+    bool isValid() const { return m_handle != nullptr; }
+    const QString &error() const { return m_error; }
+    mpv_handle *handle() const { return m_handle; }
+
+    // The reply (MPV_EVENT_COMMAND_REPLY) carries replyId as reply_userdata.
+    void command(const QStringList &arguments, quint64 replyId = 0);
+    void setString(const char *name, const QString &value);
+    void setFlag(const char *name, bool value);
+    void setDouble(const char *name, double value);
+    // Property change events carry id as reply_userdata.
+    void observeDouble(const char *name, quint64 id);
+    void observeFlag(const char *name, quint64 id);
+    void observeInt(const char *name, quint64 id);
+    void observeString(const char *name, quint64 id);
+
+    // Drains the pending events now (also used by the queued wakeup call).
+    void drainEvents();
+
+    // The text of an mpv error code.
+    static QString errorText(int code);
+
+private:
+    mpv_handle *m_handle = nullptr;
+    std::function<void(const mpv_event &)> m_onEvent;
+    QString m_error;
+};
+
+} // namespace lirra::media
