@@ -65,6 +65,7 @@ void MpvClipPlayer::clip_set_source(const QString &source)
     m_lastError.clear();
     m_loaded = false;
     m_active = false;
+    m_atEnd = false;
     m_lengthMs = 0;
     m_timePosMs = 0;
     m_requestedMs = -1;
@@ -92,8 +93,7 @@ void MpvClipPlayer::clip_play()
         m_lastError = QStringLiteral("no clip is open");
         return;
     }
-    if (m_loaded && m_lengthMs > 0 && m_state == Stopped && !m_active && m_requestedMs < 0
-        && m_timePosMs >= m_lengthMs - 1)
+    if (m_atEnd)
         seekTo(0); // after the end, play starts again from the beginning
     const qint32 from = clip_get_position();
     m_active = true;
@@ -163,6 +163,7 @@ void MpvClipPlayer::clip_set_position(qint32 positionMs)
 
 void MpvClipPlayer::seekTo(qint32 positionMs)
 {
+    m_atEnd = false;
     m_requestedMs = positionMs;
     m_seekInFlight = true;
     m_seekReplied = false;
@@ -202,7 +203,7 @@ void MpvClipPlayer::onEvent(const mpv_event &event)
         const bool has = property->format != MPV_FORMAT_NONE && property->data;
         switch (event.reply_userdata) {
         case PropTimePos:
-            if (has) {
+            if (has && !m_atEnd) {
                 m_timePosMs = qRound(*static_cast<double *>(property->data) * 1000.0);
                 // Once playback has moved on from a seek, mpv's position is the truth again.
                 if (!m_seekInFlight && !m_paused && !m_seeking && m_active)
@@ -224,6 +225,7 @@ void MpvClipPlayer::onEvent(const mpv_event &event)
             if (has && *static_cast<int *>(property->data) != 0 && m_loaded && m_active) {
                 // The end of the clip: keep-open holds the last position, the state goes to 0.
                 m_active = false;
+                m_atEnd = true;
                 m_requestedMs = -1;
                 if (m_lengthMs > 0)
                     m_timePosMs = m_lengthMs;

@@ -63,6 +63,7 @@ private:
     bool m_loaded = false;
     bool m_active = false; // clip_play was called and neither stop nor the end has come since
     bool m_paused = true; // only this object pauses mpv (keep-open's pause at the end is the end)
+    bool m_atEnd = false; // the end was reached; mpv's late position reports are stale
     bool m_seeking = false;
     bool m_buffering = false;
     // From a seek's request until playback restarts after it; the restart that counts is the

@@ -93,8 +93,13 @@ void MpvClipPlayerTest::playsToTheEndWithStatesAndPositions()
     QTRY_COMPARE_WITH_TIMEOUT(player.clip_get_state(), int(ClipPlayer::Playing), 2000);
     QTRY_COMPARE_WITH_TIMEOUT(player.clip_get_state(), int(ClipPlayer::Stopped), 5000);
     const double seconds = playing.elapsed() / 1000.0;
-    QCOMPARE(newStates(states), (QList<int>{ClipPlayer::Contacting, ClipPlayer::Stopped,
-                                            ClipPlayer::Playing, ClipPlayer::Stopped}));
+    // Loading, loaded, then playing (mpv may report a seek as playback starts) to the end.
+    const QList<int> seen = newStates(states);
+    QCOMPARE(seen.mid(0, 2), (QList<int>{ClipPlayer::Contacting, ClipPlayer::Stopped}));
+    QVERIFY(seen.contains(ClipPlayer::Playing));
+    QCOMPARE(seen.last(), int(ClipPlayer::Stopped));
+    for (int s : seen.mid(2, seen.size() - 3))
+        QVERIFY(s == ClipPlayer::Playing || s == ClipPlayer::Seeking);
     QVERIFY2(positions.size() >= 10 * seconds * 0.9,
              qPrintable(QStringLiteral("%1 position events in %2 s").arg(positions.size()).arg(seconds)));
     qint32 last = -1;
@@ -115,7 +120,7 @@ void MpvClipPlayerTest::playsToTheEndWithStatesAndPositions()
 
 void MpvClipPlayerTest::seeksExactlyAndPauses()
 {
-    const QString source = makeTone(QStringLiteral("three.mp3"), 3000);
+    const QString source = makeTone(QStringLiteral("ten.mp3"), 10000);
     MpvClipPlayer player(nullOutput());
     QSignalSpy opened(&player, &ClipPlayer::clip_opened);
     player.clip_set_source(source);
@@ -148,7 +153,7 @@ void MpvClipPlayerTest::seeksExactlyAndPauses()
 
 void MpvClipPlayerTest::stopReturnsToTheStart()
 {
-    const QString source = makeTone(QStringLiteral("three.mp3"), 3000);
+    const QString source = makeTone(QStringLiteral("ten.mp3"), 10000);
     MpvClipPlayer player(nullOutput());
     QSignalSpy opened(&player, &ClipPlayer::clip_opened);
     player.clip_set_source(source);
@@ -165,7 +170,7 @@ void MpvClipPlayerTest::stopReturnsToTheStart()
 
 void MpvClipPlayerTest::loopRepeatsTheStretch()
 {
-    const QString source = makeTone(QStringLiteral("three.mp3"), 3000);
+    const QString source = makeTone(QStringLiteral("ten.mp3"), 10000);
     MpvClipPlayer player(nullOutput());
     QSignalSpy opened(&player, &ClipPlayer::clip_opened);
     QSignalSpy positions(&player, &ClipPlayer::clip_position_changed);
@@ -173,6 +178,7 @@ void MpvClipPlayerTest::loopRepeatsTheStretch()
     QVERIFY(opened.wait(5000));
     player.clip_set_loop(1000, 1300);
     player.clip_set_position(1000);
+    positions.clear();
     player.clip_play();
     // Two and a half rounds of the 300 ms stretch.
     QTest::qWait(800);
