@@ -31,6 +31,15 @@ std::optional<qint64> parseNumber(const QString &word)
     return word.toLongLong();
 }
 
+const QStringList &knownVerbs()
+{
+    static const QStringList verbs{
+        QStringLiteral("open"), QStringLiteral("close"),  QStringLiteral("set"),
+        QStringLiteral("seek"), QStringLiteral("record"), QStringLiteral("play"),
+        QStringLiteral("stop"), QStringLiteral("status"), QStringLiteral("save")};
+    return verbs;
+}
+
 QString modeWord(WaveAudioDevice::Mode mode)
 {
     switch (mode) {
@@ -104,11 +113,10 @@ MciError MciInterpreter::send(const QString &command, QString *returnText)
         result = MciError::MissingStringArgument;
     else if (words->isEmpty())
         result = MciError::MissingCommandString;
+    else if (!knownVerbs().contains(words->at(0).toLower()))
+        result = MciError::UnrecognizedCommand;
     else if (words->size() < 2)
-        result = is(words->at(0), QLatin1StringView("open"))
-                     || is(words->at(0), QLatin1StringView("close"))
-                     ? MciError::MissingDeviceName
-                     : MciError::UnrecognizedCommand;
+        result = MciError::MissingDeviceName;
     if (result != MciError::None) {
         if (returnText)
             returnText->clear();
@@ -117,13 +125,7 @@ MciError MciInterpreter::send(const QString &command, QString *returnText)
 
     const QString verb = words->at(0).toLower();
     const QString alias = words->at(1).toLower();
-    static const QStringList verbs{
-        QStringLiteral("open"),  QStringLiteral("close"), QStringLiteral("set"),
-        QStringLiteral("seek"),  QStringLiteral("record"), QStringLiteral("play"),
-        QStringLiteral("stop"),  QStringLiteral("status"), QStringLiteral("save")};
-    if (!verbs.contains(verb)) {
-        result = MciError::UnrecognizedCommand;
-    } else if (verb == u"open") {
+    if (verb == u"open") {
         result = open(*words);
     } else if (verb == u"close" && alias == u"all" && words->size() == 2) {
         m_waves.clear();

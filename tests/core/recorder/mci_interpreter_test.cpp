@@ -136,6 +136,8 @@ private slots:
                                       << 263u << "";
         QTest::newRow("empty command") << QStringList{"   "} << 267u << "";
         QTest::newRow("open without a name") << QStringList{"open"} << 292u << "";
+        QTest::newRow("record without a device") << QStringList{"record"} << 292u << "";
+        QTest::newRow("unknown single word") << QStringList{"rewind"} << 261u << "";
         QTest::newRow("unclosed quote") << QStringList{"save capture \"a.wav"} << 269u << "";
         QTest::newRow("save without a name") << QStringList{"save capture"} << 273u << "";
         QTest::newRow("save with two names") << QStringList{"save capture a.wav b.wav"} << 259u
