@@ -25,7 +25,7 @@ enum class Word {
     // destinations
     FontTable, ColorTable, Pict, Object, ObjClass, ObjData, Result, ShpPict, NonShpPict, SkippedDestination,
     // font and colour tables
-    F, FCharset, Red, Green, Blue,
+    F, FCharset, Cpg, Red, Green, Blue,
     // characters
     Plain, B, I, Ul, UlNone, Strike, Cf, Fs,
     // paragraphs
@@ -56,7 +56,7 @@ const std::unordered_map<std::string_view, Word> &wordTable()
         {"fldinst", Word::SkippedDestination}, {"listtext", Word::SkippedDestination},
         {"xe", Word::SkippedDestination}, {"tc", Word::SkippedDestination},
         {"revtbl", Word::SkippedDestination}, {"filetbl", Word::SkippedDestination},
-        {"f", Word::F}, {"fcharset", Word::FCharset}, {"red", Word::Red}, {"green", Word::Green},
+        {"f", Word::F}, {"fcharset", Word::FCharset}, {"cpg", Word::Cpg}, {"red", Word::Red}, {"green", Word::Green},
         {"blue", Word::Blue},
         {"plain", Word::Plain}, {"b", Word::B}, {"i", Word::I}, {"ul", Word::Ul},
         {"uld", Word::Ul}, {"uldb", Word::Ul}, {"ulw", Word::Ul}, {"uldash", Word::Ul},
@@ -155,6 +155,7 @@ private:
     QHash<int, FontEntry> m_fonts;
     int m_fontEntryIndex = 0;
     int m_fontEntryCharset = -1;
+    int m_fontEntryCodePage = 0; // \cpgN of the entry, 0 when not given
     QByteArray m_fontEntryName;
 
     QList<std::optional<RgbColor>> m_colors;
@@ -423,8 +424,11 @@ void RtfReader::controlWord(std::string_view name, bool hasParameter, int parame
                 finishFontEntry();
             m_fontEntryIndex = parameter;
             m_fontEntryCharset = -1;
+            m_fontEntryCodePage = 0;
         } else if (word == Word::FCharset) {
             m_fontEntryCharset = parameter;
+        } else if (word == Word::Cpg && parameter > 0 && parameter < 100000) {
+            m_fontEntryCodePage = parameter;
         }
         return;
     case Destination::ColorTable:
@@ -705,7 +709,8 @@ void RtfReader::finishParagraph()
 
 void RtfReader::finishFontEntry()
 {
-    const int codePage = codePageOfCharset(m_fontEntryCharset, m_documentCodePage);
+    const int codePage = m_fontEntryCodePage > 0 ? m_fontEntryCodePage
+                                                 : codePageOfCharset(m_fontEntryCharset, m_documentCodePage);
     FontEntry entry;
     entry.codePage = codePage;
     entry.name = decodeBytes(m_fontEntryName, codePage).trimmed();

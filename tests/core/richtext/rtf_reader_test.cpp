@@ -71,6 +71,7 @@ private slots:
         QTest::newRow("cp936 trail byte written as a letter") << "\\'b0@" << "{18 宋体}癅";
         QTest::newRow("big5 font") << "\\f2\\'a7\\'41" << "{18 新細明體}你";
         QTest::newRow("1252 font") << "\\f1 caf\\'e9" << "{18 Arial}café";
+        QTest::newRow("code page given by cpg") << "{\\fonttbl{\\f3\\cpg1251 Cyr;}}\\f3\\'e4" << "{18 Cyr}д";
         QTest::newRow("unicode with uc1 skips one") << "\\u20320?\\u22909?" << "{18 宋体}你好";
         QTest::newRow("uc0 skips nothing") << "\\uc0\\u20320 x" << "{18 宋体}你x";
         QTest::newRow("uc2 skips two escapes") << "\\uc2\\u20320\\'c4\\'e3x" << "{18 宋体}你x";
