@@ -91,7 +91,6 @@ struct GroupState {
     int colorIndex = 0;
     int unicodeSkip = 1;
     RichParagraph::Alignment alignment = RichParagraph::Alignment::Left;
-    qsizetype groupStart = 0; // offset of the group's "{"
 };
 
 struct FontEntry {
@@ -122,7 +121,7 @@ public:
 
 private:
     GroupState &state() { return m_stack.back(); }
-    void openGroup(qsizetype offset);
+    void openGroup();
     void closeGroup(qsizetype offset);
     void controlWord(std::string_view word, bool hasParameter, int parameter);
     void controlSymbol(char16_t symbol);
@@ -143,6 +142,7 @@ private:
 
     QStringView m_rtf;
     qsizetype m_pos = 0;
+    qsizetype m_wordStart = 0;      // offset of the backslash of the control word being handled
     RichDocument m_document;
     std::vector<GroupState> m_stack;
     int m_overflowDepth = 0;        // groups opened beyond RtfMaxGroupDepth, skipped whole
@@ -170,6 +170,7 @@ private:
     QByteArray m_objectData;
     RichObject m_object;
     bool m_inObject = false;
+    qsizetype m_objectStart = 0;    // offset of the \object word
 };
 
 RichDocument RtfReader::read()
@@ -190,7 +191,7 @@ RichDocument RtfReader::read()
         }
         if (c == '{') {
             m_unicodeSkipLeft = 0;
-            openGroup(m_pos);
+            openGroup();
             ++m_pos;
             continue;
         }
@@ -248,6 +249,7 @@ RichDocument RtfReader::read()
                     --m_unicodeSkipLeft;
                     continue;
                 }
+                m_wordStart = start - 1;
                 controlWord(name, hasParameter, parameter);
                 continue;
             }
@@ -301,7 +303,7 @@ RichDocument RtfReader::read()
     return std::move(m_document);
 }
 
-void RtfReader::openGroup(qsizetype offset)
+void RtfReader::openGroup()
 {
     flushText();
     if (m_stack.size() >= static_cast<size_t>(RtfMaxGroupDepth)) {
@@ -321,7 +323,6 @@ void RtfReader::openGroup(qsizetype offset)
     GroupState &s = state();
     s.destinationRoot = false;
     s.ignorable = false;
-    s.groupStart = offset;
 }
 
 void RtfReader::closeGroup(qsizetype offset)
@@ -390,6 +391,7 @@ void RtfReader::controlWord(std::string_view name, bool hasParameter, int parame
             m_objectData.clear();
             m_highNibble = -1;
             m_inObject = true;
+            m_objectStart = m_wordStart;
         } else {
             setDestination(Destination::Skip);
         }
@@ -752,7 +754,8 @@ void RtfReader::finishObject(qsizetype endOffset)
     item.kind = RichInline::Kind::Object;
     item.object = std::move(m_object);
     m_object = {};
-    item.object.sourceRtf = m_rtf.mid(state().groupStart, endOffset + 1 - state().groupStart).toString();
+    // From the \object word on: anything the group held before it has been read as text already.
+    item.object.sourceRtf = QLatin1Char('{') + m_rtf.mid(m_objectStart, endOffset + 1 - m_objectStart).toString();
     QString fileName;
     QByteArray fileData;
     if (parseOlePackage(m_objectData, &fileName, &fileData)) {

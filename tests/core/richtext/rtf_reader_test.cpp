@@ -169,6 +169,13 @@ private slots:
         QCOMPARE(doc.paragraphs[0].inlines[0].object.sourceRtf, group);
     }
 
+    void objectAfterTextInItsGroup()
+    {
+        const RichDocument doc = readRtf(head + QStringLiteral("{a\\par b\\object{\\*\\objclass C}}c}"));
+        QCOMPARE(describe(doc), QStringLiteral("{18 宋体}a¶{18 宋体}b[object C ]{18 宋体}c"));
+        QCOMPARE(doc.paragraphs[1].inlines[1].object.sourceRtf, QStringLiteral("{\\object{\\*\\objclass C}}"));
+    }
+
     void packageParserRejectsTruncation()
     {
         const QByteArray package = makeOlePackage(QStringLiteral("a.bin"), QByteArray(100, 'x'));
