@@ -1,41 +1,23 @@
 #include "core/common/atomic_file.h"
 #include "core/repeater/library_codec.h"
 #include "support/library_builder.h"
+#include "support/tool_runner.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace lirra;
 
+using test::fileBytes;
+
 namespace {
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run tool(const QStringList &arguments)
+test::ToolRun tool(const QStringList &arguments)
 {
-    QProcess p;
-    p.start(QStringLiteral(LIRRA_TOOL), arguments);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return test::runTool(arguments);
 }
 } // namespace
 
@@ -50,7 +32,7 @@ private slots:
         QCOMPARE(fileBytes(path), libraryTemplate());
 
         QVERIFY(writeFileAtomically(path, "keep"));
-        const Run again = tool({"lrt", "new", path});
+        const test::ToolRun again = tool({"lrt", "new", path});
         QCOMPARE(again.exitCode, 1);
         QVERIFY(again.err.contains("exists"));
         QCOMPARE(fileBytes(path), QByteArray("keep"));
@@ -61,7 +43,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("a.lrt");
         QVERIFY(writeFileAtomically(path, libraryTemplate()));
-        const Run run = tool({"lrt", "dump", path});
+        const test::ToolRun run = tool({"lrt", "dump", path});
         QCOMPARE(run.exitCode, 0);
         QJsonParseError error;
         const QJsonObject json = QJsonDocument::fromJson(run.out, &error).object();
@@ -97,7 +79,7 @@ private slots:
         const QString path = dir.filePath("bad.lrt");
         QVERIFY(writeFileAtomically(path, bytes));
         for (const QStringList &args : {QStringList{"lrt", "dump", path}, QStringList{"lrt", "copy", path, dir.filePath("out.lrt")}}) {
-            const Run run = tool(args);
+            const test::ToolRun run = tool(args);
             QCOMPARE(run.exitCode, 1);
             QVERIFY(run.out.isEmpty());
             QCOMPARE(run.err.count('\n'), 1);

@@ -1,41 +1,29 @@
 #include "core/media/wav_header.h"
 
+#include "core/common/byte_stream.h"
+
 #include <QtEndian>
 
 namespace lirra {
 
-namespace {
-void put32(QByteArray &out, quint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
-void put16(QByteArray &out, quint16 v)
-{
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
-} // namespace
-
 QByteArray WavHeader::toBytes() const
 {
-    QByteArray out;
-    out.reserve(SizeBytes);
-    out.append("RIFF", 4);
-    put32(out, dataBytes + 36);
-    out.append("WAVEfmt ", 8);
-    put32(out, 16);
-    put16(out, 1);
-    put16(out, static_cast<quint16>(format.channels));
-    put32(out, static_cast<quint32>(format.sampleRateHz));
-    put32(out, static_cast<quint32>(format.bytesPerSecond()));
-    put16(out, static_cast<quint16>(format.blockAlignBytes()));
-    put16(out, static_cast<quint16>(format.bitsPerSample));
-    out.append("data", 4);
-    put32(out, dataBytes);
-    return out;
+    QByteArray bytes;
+    bytes.reserve(SizeBytes);
+    ByteWriter(bytes)
+        .writeBytes("RIFF")
+        .write<quint32>(dataBytes + 36)
+        .writeBytes("WAVEfmt ")
+        .write<quint32>(16)
+        .write<quint16>(1)
+        .write(static_cast<quint16>(format.channels))
+        .write(static_cast<quint32>(format.sampleRateHz))
+        .write(static_cast<quint32>(format.bytesPerSecond()))
+        .write(static_cast<quint16>(format.blockAlignBytes()))
+        .write(static_cast<quint16>(format.bitsPerSample))
+        .writeBytes("data")
+        .write<quint32>(dataBytes);
+    return bytes;
 }
 
 std::optional<WavHeader> WavHeader::parse(const QByteArray &bytes)

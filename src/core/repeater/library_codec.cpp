@@ -1,7 +1,8 @@
 #include "core/repeater/library_codec.h"
 
+#include "core/common/byte_stream.h"
+
 #include <QFile>
-#include <QtEndian>
 
 namespace lirra {
 
@@ -9,50 +10,12 @@ namespace {
 
 constexpr qsizetype RecordFixedBytes = 26; // three int16 fields and two array headers of 10 bytes
 
-class Reader {
-public:
-    explicit Reader(const QByteArray &bytes) : m_data(bytes) {}
-
-    qsizetype remaining() const { return m_data.size() - m_pos; }
-
-    bool readInt16(qint16 *value)
-    {
-        if (remaining() < 2)
-            return false;
-        *value = qFromLittleEndian<qint16>(m_data.constData() + m_pos);
-        m_pos += 2;
-        return true;
-    }
-
-    bool readInt32(qint32 *value)
-    {
-        if (remaining() < 4)
-            return false;
-        *value = qFromLittleEndian<qint32>(m_data.constData() + m_pos);
-        m_pos += 4;
-        return true;
-    }
-
-    bool readBytes(qsizetype count, QByteArray *value)
-    {
-        if (count < 0 || count > remaining())
-            return false;
-        *value = m_data.mid(m_pos, count);
-        m_pos += count;
-        return true;
-    }
-
-private:
-    const QByteArray &m_data;
-    qsizetype m_pos = 0;
-};
-
-bool readByteArray(Reader &reader, const char *what, QByteArray *value, QString *error)
+bool readByteArray(ByteReader &reader, const char *what, QByteArray *value, QString *error)
 {
     qint16 dims = 0;
     qint32 count = 0;
     qint32 lowerBound = 0;
-    if (!reader.readInt16(&dims) || !reader.readInt32(&count) || !reader.readInt32(&lowerBound)) {
+    if (!reader.read(&dims) || !reader.read(&count) || !reader.read(&lowerBound)) {
         *error = QStringLiteral("truncated %1 header").arg(QLatin1String(what));
         return false;
     }
@@ -73,26 +36,9 @@ bool readByteArray(Reader &reader, const char *what, QByteArray *value, QString 
     return true;
 }
 
-void appendInt16(QByteArray &out, qint16 value)
+void appendByteArray(ByteWriter &out, const QByteArray &value)
 {
-    char b[2];
-    qToLittleEndian(value, b);
-    out.append(b, 2);
-}
-
-void appendInt32(QByteArray &out, qint32 value)
-{
-    char b[4];
-    qToLittleEndian(value, b);
-    out.append(b, 4);
-}
-
-void appendByteArray(QByteArray &out, const QByteArray &value)
-{
-    appendInt16(out, 1);
-    appendInt32(out, static_cast<qint32>(value.size()));
-    appendInt32(out, 0);
-    out.append(value);
+    out.write<qint16>(1).write<qint32>(static_cast<qint32>(value.size())).write<qint32>(0).writeBytes(value);
 }
 
 } // namespace
@@ -102,9 +48,9 @@ bool decodeLibrary(const QByteArray &bytes, LibraryContent *out, QString *error)
     QString reason;
     if (!error)
         error = &reason;
-    Reader reader(bytes);
+    ByteReader reader(bytes);
     qint32 count = 0;
-    if (!reader.readInt32(&count)) {
+    if (!reader.read(&count)) {
         *error = bytes.isEmpty() ? QStringLiteral("empty file") : QStringLiteral("truncated node count");
         return false;
     }
@@ -123,13 +69,12 @@ bool decodeLibrary(const QByteArray &bytes, LibraryContent *out, QString *error)
     content.spareLong.resize(count);
     content.nodes.resize(count);
     for (qint32 &v : content.savedTextLength)
-        reader.readInt32(&v);
+        reader.read(&v);
     for (qint32 &v : content.spareLong)
-        reader.readInt32(&v);
+        reader.read(&v);
     for (qint32 i = 0; i < count; ++i) {
         NodeRecord &node = content.nodes[i];
-        if (!reader.readInt16(&node.expanded) || !reader.readInt16(&node.relativeIndex)
-            || !reader.readInt16(&node.relation)) {
+        if (!reader.read(&node.expanded) || !reader.read(&node.relativeIndex) || !reader.read(&node.relation)) {
             *error = QStringLiteral("node %1: truncated record").arg(i + 1);
             return false;
         }
@@ -151,21 +96,20 @@ QByteArray encodeLibrary(const LibraryContent &content)
     qsizetype size = 4 + 8 * content.nodes.size();
     for (const NodeRecord &node : content.nodes)
         size += RecordFixedBytes + node.caption.size() + node.richText.size();
-    QByteArray out;
-    out.reserve(size);
-    appendInt32(out, static_cast<qint32>(content.nodes.size()));
+    QByteArray bytes;
+    bytes.reserve(size);
+    ByteWriter out(bytes);
+    out.write<qint32>(static_cast<qint32>(content.nodes.size()));
     for (qint32 v : content.savedTextLength)
-        appendInt32(out, v);
+        out.write(v);
     for (qint32 v : content.spareLong)
-        appendInt32(out, v);
+        out.write(v);
     for (const NodeRecord &node : content.nodes) {
-        appendInt16(out, node.expanded);
-        appendInt16(out, node.relativeIndex);
-        appendInt16(out, node.relation);
+        out.write(node.expanded).write(node.relativeIndex).write(node.relation);
         appendByteArray(out, node.caption);
         appendByteArray(out, node.richText);
     }
-    return out;
+    return bytes;
 }
 
 QByteArray libraryTemplate()

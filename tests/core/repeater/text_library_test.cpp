@@ -3,6 +3,7 @@
 #include "core/common/atomic_file.h"
 #include "core/common/code_page.h"
 #include "support/library_builder.h"
+#include "support/file_bytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,12 +12,9 @@
 using namespace lirra;
 using lirra::test::LibraryBytes;
 
+using lirra::test::fileBytes;
+
 namespace {
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A lesson with marks in the order given, each record's array entries set from its position.
 LibraryContent lessonWithMarks(const QStringList &marks)
