@@ -43,6 +43,10 @@ QString AppPaths::courseMediaFolder(const QString &courseName) const
     return courseFolder() + QLatin1Char('/') + courseName;
 }
 QString AppPaths::exportCoursePath() const { return courseFilePath(QStringLiteral("media")); }
+QString AppPaths::planFilePath(const QString &courseName) const
+{
+    return courseMediaFolder(courseName) + QStringLiteral("/fuduplan.ini");
+}
 QString AppPaths::mediaFolder() const { return m_data + QStringLiteral("/media"); }
 QString AppPaths::repeaterScratchWav() const { return m_cache + QStringLiteral("/mp3file.wav"); }
 QString AppPaths::learnerScratchWav() const { return m_cache + QStringLiteral("/mp3towavfile.wav"); }

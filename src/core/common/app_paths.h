@@ -25,6 +25,7 @@ public:
     QString courseFilePath(const QString &courseName) const;   // yinfile/<name>.yin
     QString courseMediaFolder(const QString &courseName) const; // yinfile/<name>/
     QString exportCoursePath() const;   // yinfile/media.yin, the repeater's export
+    QString planFilePath(const QString &courseName) const; // yinfile/<name>/fuduplan.ini
     QString mediaFolder() const;        // data folder + "/media", first folder of media dialogs
     QString repeaterScratchWav() const; // cache folder + "/mp3file.wav"
     QString learnerScratchWav() const;  // cache folder + "/mp3towavfile.wav"
