@@ -35,6 +35,8 @@ const Command commands[] = {
     {"decode", "decode SOURCE TARGET.wav", lirra::tool::runDecode},
     {"rtf", "rtf text FILE | rtf normalize IN OUT", lirra::tool::runRtf},
     {"mci", "mci < COMMANDS  (one command string a line; \"sleep MS\" waits)", lirra::tool::runMci},
+    {"yin", "yin dump FILE | yin lessons FILE | yin resave FILE", lirra::tool::runYin},
+    {"plan", "plan slots L | plan dump FILE", lirra::tool::runPlan},
 };
 
 int usage()

@@ -10,6 +10,8 @@ int runLrt(const QStringList &arguments);
 int runDecode(const QStringList &arguments);
 int runRtf(const QStringList &arguments);
 int runMci(const QStringList &arguments);
+int runYin(const QStringList &arguments);
+int runPlan(const QStringList &arguments);
 
 // Prints text to stdout / stderr as UTF-8.
 void printOut(const QString &text);
