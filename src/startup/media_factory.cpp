@@ -1,0 +1,30 @@
+#include "startup/media_factory.h"
+
+#include "media/espeak/espeak_speech_voice.h"
+#include "media/ffmpeg/ffmpeg_mp3_decoder.h"
+#include "media/mpv/mpv_clip_player.h"
+#include "media/mpv/mpv_multimedia_control.h"
+
+namespace lirra {
+
+std::unique_ptr<ClipPlayer> MediaFactory::createClipPlayer() const
+{
+    return std::make_unique<media::MpvClipPlayer>();
+}
+
+std::unique_ptr<Mp3Decoder> MediaFactory::createMp3Decoder() const
+{
+    return std::make_unique<media::FfmpegMp3Decoder>();
+}
+
+std::unique_ptr<MultimediaControl> MediaFactory::createMultimediaControl() const
+{
+    return std::make_unique<media::MpvMultimediaControl>();
+}
+
+std::unique_ptr<SpeechVoice> MediaFactory::createSpeechVoice() const
+{
+    return std::make_unique<media::EspeakSpeechVoice>();
+}
+
+} // namespace lirra
