@@ -1,6 +1,7 @@
 #include "startup/real_module1.h"
 
 #include <QApplication>
+#include <QFont>
 #include <clocale>
 
 int main(int argc, char **argv)
@@ -21,6 +22,9 @@ int main(int argc, char **argv)
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("lirra"));
     QApplication::setQuitOnLastWindowClosed(true);
+    // Lesson texts name 宋体 (SimSun); on this platform the Noto CJK serif face stands in for it.
+    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+    QFont::insertSubstitutions(QStringLiteral("SimSun"), {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
 
     realModule1::prepareDataFolder(paths);
     const SettingsStore settings(paths.configFolder());

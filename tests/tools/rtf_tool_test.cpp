@@ -2,41 +2,17 @@
 #include "core/richtext/rtf_reader.h"
 #include "core/richtext/rtf_writer.h"
 #include "core/richtext/template_lessons.h"
+#include "support/tool_runner.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace lirra;
 using lirra::test::templateRtf;
 
-namespace {
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-};
-
-Run runTool(const QStringList &arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral(LIRRA_TOOL), arguments);
-    Run r;
-    if (p.waitForFinished(30000)) {
-        r.exitCode = p.exitCode();
-        r.out = p.readAllStandardOutput();
-    }
-    return r;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
+using test::fileBytes;
+using test::runTool;
 
 class RtfToolTest : public QObject {
     Q_OBJECT
@@ -55,7 +31,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("课文.rtf"));
         QVERIFY(writeFileAtomically(path, fileBytes));
-        const Run run = runTool({QStringLiteral("rtf"), QStringLiteral("text"), path});
+        const test::ToolRun run = runTool({QStringLiteral("rtf"), QStringLiteral("text"), path});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(QString::fromUtf8(run.out), QStringLiteral("【000:000】\r\n\r\n<备注>\r\n\r\n"));
     }
