@@ -37,6 +37,7 @@ const Command commands[] = {
     {"mci", "mci < COMMANDS  (one command string a line; \"sleep MS\" waits)", lirra::tool::runMci},
     {"yin", "yin dump FILE | yin lessons FILE | yin resave FILE", lirra::tool::runYin},
     {"plan", "plan slots L | plan dump FILE", lirra::tool::runPlan},
+    {"export", "export LIBRARY.lrt OUT.yin", lirra::tool::runExport},
 };
 
 int usage()

@@ -12,6 +12,7 @@ int runRtf(const QStringList &arguments);
 int runMci(const QStringList &arguments);
 int runYin(const QStringList &arguments);
 int runPlan(const QStringList &arguments);
+int runExport(const QStringList &arguments);
 
 // Prints text to stdout / stderr as UTF-8.
 void printOut(const QString &text);
