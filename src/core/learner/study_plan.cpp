@@ -21,20 +21,23 @@ qint64 slotKey(PlanSlot slot)
 
 } // namespace
 
-QList<PlanSlot> planSlots(int lessonCount)
+QList<PlanSlot> planSlots(int lessonCount, qsizetype limit)
 {
     QList<PlanSlot> result;
-    if (lessonCount <= 0)
+    if (lessonCount <= 0 || limit <= 0)
         return result;
-    result.reserve(qsizetype(lessonCount) * SlotsPerLesson);
+    result.reserve(std::min(qsizetype(lessonCount) * SlotsPerLesson, limit));
     const int lastDay = lessonCount + StudyDayOffsets.back();
     for (int day = 1; day <= lastDay; ++day) {
         // Larger offsets belong to smaller lesson numbers, so walking the offsets backwards
         // gives the lessons of the day in ascending order.
         for (auto offset = StudyDayOffsets.rbegin(); offset != StudyDayOffsets.rend(); ++offset) {
             const int lesson = day - *offset;
-            if (lesson >= 1 && lesson <= lessonCount)
+            if (lesson >= 1 && lesson <= lessonCount) {
                 result.append({day, lesson});
+                if (result.size() == limit)
+                    return result;
+            }
         }
     }
     return result;
@@ -69,9 +72,9 @@ bool StudyPlan::adoptProgress(qint32 fileSlotCount, const QList<qint32> &values)
     indexOf.reserve(slotCount());
     for (int i = 0; i < slotCount(); ++i)
         indexOf.insert(slotKey(m_slots[i]), i);
-    const QList<PlanSlot> oldSlots = planSlots(fileSlotCount / SlotsPerLesson);
-    const qsizetype known = std::min(values.size(), oldSlots.size());
-    for (qsizetype i = 0; i < known; ++i) {
+    // Only the slots whose values the file holds are enumerated: the count itself is not trusted.
+    const QList<PlanSlot> oldSlots = planSlots(fileSlotCount / SlotsPerLesson, values.size());
+    for (qsizetype i = 0; i < oldSlots.size(); ++i) {
         const auto found = indexOf.constFind(slotKey(oldSlots[i]));
         if (found != indexOf.constEnd())
             m_progress[*found] = values[i];

@@ -14,6 +14,7 @@
 #include <QList>
 
 #include <array>
+#include <limits>
 
 namespace lirra {
 
@@ -90,7 +91,7 @@ private:
     int m_planLesson = 0;
 };
 
-// The slots of a course with lessonCount lessons, in slot order.
-QList<PlanSlot> planSlots(int lessonCount);
+// The slots of a course with lessonCount lessons, in slot order; at most the first limit of them.
+QList<PlanSlot> planSlots(int lessonCount, qsizetype limit = std::numeric_limits<qsizetype>::max());
 
 } // namespace lirra

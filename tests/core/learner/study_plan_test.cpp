@@ -173,6 +173,11 @@ private slots:
         StudyPlan cut(2);
         QVERIFY(!cut.adoptProgress(16, {7, 8}));
         QCOMPARE(cut.slotProgress().mid(0, 3), (QList<qint32>{7, 8, 0}));
+
+        // A huge announced count with few values enumerates only the slots the values cover.
+        StudyPlan huge(2);
+        QVERIFY(!huge.adoptProgress(0x7ffffff8, {4, 5}));
+        QCOMPARE(huge.slotProgress().mid(0, 3), (QList<qint32>{4, 5, 0}));
     }
 
     void decodesPlanFiles_data()
