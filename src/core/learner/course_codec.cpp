@@ -1,5 +1,7 @@
 #include "core/learner/course_codec.h"
 
+#include "core/common/byte_stream.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -11,46 +13,10 @@ namespace {
 // Three int32 fields and two never-set texts of two bytes each.
 constexpr qsizetype MinimumRecordBytes = 16;
 
-class Reader {
-public:
-    Reader(const QByteArray &bytes, qsizetype pos) : m_data(bytes), m_pos(pos) {}
-
-    qsizetype remaining() const { return m_data.size() - m_pos; }
-
-    bool readInt16(qint16 *value)
-    {
-        if (remaining() < 2)
-            return false;
-        *value = qFromLittleEndian<qint16>(m_data.constData() + m_pos);
-        m_pos += 2;
-        return true;
-    }
-
-    bool readInt32(qint32 *value)
-    {
-        if (remaining() < 4)
-            return false;
-        *value = qFromLittleEndian<qint32>(m_data.constData() + m_pos);
-        m_pos += 4;
-        return true;
-    }
-
-    QByteArray take(qsizetype count)
-    {
-        QByteArray value = m_data.mid(m_pos, count);
-        m_pos += count;
-        return value;
-    }
-
-private:
-    const QByteArray &m_data;
-    qsizetype m_pos;
-};
-
-bool readText(Reader &reader, const char *what, std::optional<QByteArray> *value, QString *error)
+bool readText(ByteReader &reader, const char *what, std::optional<QByteArray> *value, QString *error)
 {
     qint16 dims = 0;
-    if (!reader.readInt16(&dims)) {
+    if (!reader.read(&dims)) {
         *error = QStringLiteral("truncated %1").arg(QLatin1String(what));
         return false;
     }
@@ -64,7 +30,7 @@ bool readText(Reader &reader, const char *what, std::optional<QByteArray> *value
     }
     qint32 count = 0;
     qint32 lowerBound = 0;
-    if (!reader.readInt32(&count) || !reader.readInt32(&lowerBound)) {
+    if (!reader.read(&count) || !reader.read(&lowerBound)) {
         *error = QStringLiteral("truncated %1 header").arg(QLatin1String(what));
         return false;
     }
@@ -72,39 +38,23 @@ bool readText(Reader &reader, const char *what, std::optional<QByteArray> *value
         *error = QStringLiteral("%1 has lower bound %2").arg(QLatin1String(what)).arg(lowerBound);
         return false;
     }
-    if (count < 0 || count > reader.remaining()) {
+    QByteArray text;
+    if (!reader.readBytes(count, &text)) {
         *error = QStringLiteral("%1 length %2 exceeds the %3 bytes that remain")
                      .arg(QLatin1String(what)).arg(count).arg(reader.remaining());
         return false;
     }
-    *value = reader.take(count);
+    *value = std::move(text);
     return true;
 }
 
-void appendInt16(QByteArray &out, qint16 value)
-{
-    char b[2];
-    qToLittleEndian(value, b);
-    out.append(b, 2);
-}
-
-void appendInt32(QByteArray &out, qint32 value)
-{
-    char b[4];
-    qToLittleEndian(value, b);
-    out.append(b, 4);
-}
-
-void appendText(QByteArray &out, const std::optional<QByteArray> &value)
+void writeText(ByteWriter &out, const std::optional<QByteArray> &value)
 {
     if (!value) {
-        appendInt16(out, 0);
+        out.write<qint16>(0);
         return;
     }
-    appendInt16(out, 1);
-    appendInt32(out, static_cast<qint32>(value->size()));
-    appendInt32(out, 0);
-    out.append(*value);
+    out.write<qint16>(1).write<qint32>(qint32(value->size())).write<qint32>(0).writeBytes(*value);
 }
 
 qsizetype textBytes(const std::optional<QByteArray> &value)
@@ -131,13 +81,16 @@ bool decodeCourse(const QByteArray &bytes, CourseDecoding *out, QString *error)
     }
     const bool marked = bytes.size() >= 8 && qFromLittleEndian<qint32>(bytes.constData() + 4) == CourseFormatMarker;
     result.layout = marked ? CourseLayout::Current : CourseLayout::Older;
-    Reader reader(bytes, marked ? 8 : 4);
+    ByteReader reader(bytes);
+    qint32 skipped = 0;
+    reader.read(&skipped); // the count, read above
+    if (marked)
+        reader.read(&skipped);
     result.records.reserve(std::min<qsizetype>(result.announcedCount, reader.remaining() / MinimumRecordBytes));
     for (qint32 i = 0; i < result.announcedCount; ++i) {
         CourseRecord record;
         QString recordError;
-        if (!reader.readInt32(&record.kind) || !reader.readInt32(&record.learnedCount)
-            || !reader.readInt32(&record.state)) {
+        if (!reader.read(&record.kind) || !reader.read(&record.learnedCount) || !reader.read(&record.state)) {
             recordError = QStringLiteral("truncated record");
         } else if (readText(reader, "label", &record.label, &recordError)) {
             readText(reader, "body", &record.body, &recordError);
@@ -160,14 +113,12 @@ QByteArray encodeCourse(const QList<CourseRecord> &records)
         size += 12 + textBytes(r.label) + textBytes(r.body);
     QByteArray out;
     out.reserve(size);
-    appendInt32(out, static_cast<qint32>(records.size()));
-    appendInt32(out, CourseFormatMarker);
+    ByteWriter writer(out);
+    writer.write<qint32>(qint32(records.size())).write<qint32>(CourseFormatMarker);
     for (const CourseRecord &r : records) {
-        appendInt32(out, r.kind);
-        appendInt32(out, r.learnedCount);
-        appendInt32(out, r.state);
-        appendText(out, r.label);
-        appendText(out, r.body);
+        writer.write(r.kind).write(r.learnedCount).write(r.state);
+        writeText(writer, r.label);
+        writeText(writer, r.body);
     }
     return out;
 }
