@@ -20,6 +20,9 @@ enum Property : quint64 {
     PropTitle,
 };
 
+// Below a sample's length at any rate up to 96 kHz.
+constexpr double LoopNudgeSeconds = 0.000005;
+
 // Position events come at least this often while playing.
 constexpr int MaxPositionGapMs = 90;
 
@@ -182,8 +185,10 @@ void MpvClipPlayer::clip_set_loop(qint32 startMs, qint32 endMs)
     m_loopStartMs = qMax(0, startMs);
     m_loopEndMs = endMs;
     anchorLoopClock(now);
-    m_session->setDouble("ab-loop-a", qMax(0, startMs) / 1000.0);
-    m_session->setDouble("ab-loop-b", endMs / 1000.0);
+    // A hair past the millisecond, so that mpv's rounding of the time to a sample lands on the
+    // sample that starts it rather than the one before.
+    m_session->setDouble("ab-loop-a", qMax(0, startMs) / 1000.0 + LoopNudgeSeconds);
+    m_session->setDouble("ab-loop-b", endMs / 1000.0 + LoopNudgeSeconds);
 }
 
 void MpvClipPlayer::clip_clear_loop()
