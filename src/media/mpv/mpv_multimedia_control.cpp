@@ -120,9 +120,10 @@ bool MpvMultimediaControl::play()
         // mpv takes an end position only per file: the file is loaded again for this play, so
         // that playback ends on the exact sample of `to` and no sound after it is heard.
         const qint32 start = from >= 0 ? from : mci_position();
-        QString perFile = QStringLiteral("start=%1").arg(start / 1000.0, 0, 'f', 3);
+        // A hair past the millisecond, so that mpv's rounding lands on the sample that starts it.
+        QString perFile = QStringLiteral("start=%1").arg(start / 1000.0 + 0.000005, 0, 'f', 6);
         if (to >= 0)
-            perFile += QStringLiteral(",end=%1").arg(to / 1000.0, 0, 'f', 3);
+            perFile += QStringLiteral(",end=%1").arg(to / 1000.0 + 0.000005, 0, 'f', 6);
         m_requestedMs = start;
         m_seekReplied = false;
         m_session->command({QStringLiteral("loadfile"), m_openFile, QStringLiteral("replace"), perFile},

@@ -1,0 +1,95 @@
+// Two figures of the media roles:
+// - stop precision of mci_from + mci_to: how far past the end sound is written by mpv's ao=pcm
+//   (target <= 5 ms);
+// - time from clip_set_source + clip_play to the first position event (target <= 150 ms).
+
+#include "core/media/wav_header.h"
+#include "media/mpv/mpv_clip_player.h"
+#include "media/mpv/mpv_multimedia_control.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+using namespace lirra;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    constexpr int RateHz = 8000;
+    QByteArray pcm;
+    for (int i = 0; i < 4 * RateHz; ++i) {
+        const qint16 v = qint16(i);
+        pcm.append(char(v & 0xff));
+        pcm.append(char((v >> 8) & 0xff));
+    }
+    WavHeader header;
+    header.format = PcmFormat{RateHz, 1, 16};
+    header.dataBytes = quint32(pcm.size());
+    const QString source = dir.filePath(QStringLiteral("ramp.wav"));
+    QFile file(source);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(header.toBytes() + pcm);
+    file.close();
+
+    const QString out = dir.filePath(QStringLiteral("out.wav"));
+    {
+        media::MpvMultimediaControl control({{QStringLiteral("ao"), QStringLiteral("pcm")},
+                                             {QStringLiteral("ao-pcm-file"), out},
+                                             {QStringLiteral("audio-format"), QStringLiteral("s16")},
+                                             {QStringLiteral("audio-channels"), QStringLiteral("mono")},
+                                             {QStringLiteral("audio-samplerate"), QString::number(RateHz)}});
+        control.mci_update_interval(10);
+        control.mci_file_name(source);
+        control.mci_command(QStringLiteral("Open"));
+        control.mci_from(1000);
+        control.mci_to(1500);
+        control.mci_command(QStringLiteral("play"));
+        QEventLoop loop;
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        QObject::connect(&control, &MultimediaControl::mci_status, &loop, [&] {
+            if (control.mci_mode() == MultimediaControl::ModeStopped)
+                loop.quit();
+        });
+        loop.exec();
+        control.mci_command(QStringLiteral("close"));
+    }
+    QFile result(out);
+    if (result.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = result.readAll().mid(44);
+        const auto *v = reinterpret_cast<const qint16 *>(bytes.constData());
+        // The stretch played last: from the last jump to the end of the output.
+        const qsizetype n = bytes.size() / 2;
+        qsizetype begin = 0;
+        for (qsizetype i = 1; i < n; ++i)
+            if (v[i] != v[i - 1] + 1)
+                begin = i;
+        const int last = n > 0 ? v[n - 1] : -1;
+        std::printf("output: %lld samples, last stretch %d..%d\n", static_cast<long long>(n),
+                    n > 0 ? int(v[begin]) : -1, last);
+        const double pastMs = (last + 1 - 1500 * RateHz / 1000) * 1000.0 / RateHz;
+        std::printf("stop precision: last sample played %d, %.3f ms past the end (target <= 5 ms)\n",
+                    last, pastMs);
+    }
+
+    for (int round = 0; round < 3; ++round) {
+        media::MpvClipPlayer player({{QStringLiteral("ao"), QStringLiteral("null")}});
+        QEventLoop loop;
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        QObject::connect(&player, &ClipPlayer::clip_position_changed, &loop, &QEventLoop::quit);
+        QElapsedTimer timer;
+        timer.start();
+        player.clip_set_source(source);
+        player.clip_play();
+        loop.exec();
+        std::printf("first position event after %lld ms (target <= 150 ms)\n",
+                    static_cast<long long>(timer.elapsed()));
+    }
+    return 0;
+}
