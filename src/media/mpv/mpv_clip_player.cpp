@@ -31,20 +31,12 @@ constexpr int MaxPositionGapMs = 90;
 MpvClipPlayer::MpvClipPlayer(const QMap<QString, QString> &extraOptions, QObject *parent)
     : ClipPlayer(parent)
 {
-    QMap<QString, QString> options{
-        {QStringLiteral("vo"), QStringLiteral("null")},
-        {QStringLiteral("audio-fallback-to-null"), QStringLiteral("yes")},
-        {QStringLiteral("idle"), QStringLiteral("yes")},
-        {QStringLiteral("keep-open"), QStringLiteral("yes")},
-        {QStringLiteral("hr-seek"), QStringLiteral("yes")},
-        {QStringLiteral("audio-display"), QStringLiteral("no")},
-        {QStringLiteral("ytdl"), QStringLiteral("no")},
-        {QStringLiteral("load-scripts"), QStringLiteral("no")},
-        {QStringLiteral("network-timeout"), QStringLiteral("15")},
-        {QStringLiteral("pause"), QStringLiteral("yes")},
-    };
-    for (auto it = extraOptions.begin(); it != extraOptions.end(); ++it)
-        options.insert(it.key(), it.value());
+    const QMap<QString, QString> options = MpvSession::playerOptions(
+        {
+            {QStringLiteral("audio-display"), QStringLiteral("no")},
+            {QStringLiteral("network-timeout"), QStringLiteral("15")},
+        },
+        extraOptions);
     m_session = new MpvSession(options, [this](const mpv_event &e) { onEvent(e); }, this);
     m_lastError = m_session->error();
     m_session->observeDouble("time-pos", PropTimePos);

@@ -21,19 +21,8 @@ const PcmFormat DefaultRecordFormat{11025, 1, 16};
 MpvMultimediaControl::MpvMultimediaControl(const QMap<QString, QString> &extraOptions, QObject *parent)
     : MultimediaControl(parent)
 {
-    QMap<QString, QString> options{
-        {QStringLiteral("vo"), QStringLiteral("null")},
-        {QStringLiteral("vid"), QStringLiteral("no")},
-        {QStringLiteral("audio-fallback-to-null"), QStringLiteral("yes")},
-        {QStringLiteral("idle"), QStringLiteral("yes")},
-        {QStringLiteral("keep-open"), QStringLiteral("yes")},
-        {QStringLiteral("hr-seek"), QStringLiteral("yes")},
-        {QStringLiteral("ytdl"), QStringLiteral("no")},
-        {QStringLiteral("load-scripts"), QStringLiteral("no")},
-        {QStringLiteral("pause"), QStringLiteral("yes")},
-    };
-    for (auto it = extraOptions.begin(); it != extraOptions.end(); ++it)
-        options.insert(it.key(), it.value());
+    const QMap<QString, QString> options =
+        MpvSession::playerOptions({{QStringLiteral("vid"), QStringLiteral("no")}}, extraOptions);
     m_session = new MpvSession(options, [this](const mpv_event &e) { onEvent(e); }, this);
     m_lastError = m_session->error();
     m_session->observeDouble("time-pos", PropTimePos);

@@ -16,6 +16,24 @@ void wakeup(void *context)
 
 } // namespace
 
+QMap<QString, QString> MpvSession::playerOptions(const QMap<QString, QString> &specific,
+                                                const QMap<QString, QString> &extra)
+{
+    QMap<QString, QString> options{
+        {QStringLiteral("vo"), QStringLiteral("null")},
+        {QStringLiteral("audio-fallback-to-null"), QStringLiteral("yes")},
+        {QStringLiteral("idle"), QStringLiteral("yes")},
+        {QStringLiteral("keep-open"), QStringLiteral("yes")},
+        {QStringLiteral("hr-seek"), QStringLiteral("yes")},
+        {QStringLiteral("ytdl"), QStringLiteral("no")},
+        {QStringLiteral("load-scripts"), QStringLiteral("no")},
+        {QStringLiteral("pause"), QStringLiteral("yes")},
+    };
+    options.insert(specific);
+    options.insert(extra);
+    return options;
+}
+
 MpvSession::MpvSession(const QMap<QString, QString> &options,
                        std::function<void(const mpv_event &)> onEvent, QObject *parent)
     : QObject(parent), m_onEvent(std::move(onEvent))

@@ -23,6 +23,12 @@ public:
                QObject *parent = nullptr);
     ~MpvSession() override;
 
+    // The options every player of ours starts with (no video output, a null audio output when no
+    // device opens, idle and paused, exact seeks, no scripts or downloaders), then `specific`,
+    // then `extra` (each overriding what came before).
+    static QMap<QString, QString> playerOptions(const QMap<QString, QString> &specific,
+                                                const QMap<QString, QString> &extra);
+
     bool isValid() const { return m_handle != nullptr; }
     const QString &error() const { return m_error; }
     mpv_handle *handle() const { return m_handle; }
