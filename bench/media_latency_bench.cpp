@@ -3,6 +3,7 @@
 //   (target <= 5 ms);
 // - time from clip_set_source + clip_play to the first position event (target <= 150 ms).
 
+#include "ramp_wav.h"
 #include "core/media/wav_header.h"
 #include "media/mpv/mpv_clip_player.h"
 #include "media/mpv/mpv_multimedia_control.h"
@@ -22,29 +23,13 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     constexpr int RateHz = 8000;
-    QByteArray pcm;
-    for (int i = 0; i < 4 * RateHz; ++i) {
-        const qint16 v = qint16(i);
-        pcm.append(char(v & 0xff));
-        pcm.append(char((v >> 8) & 0xff));
-    }
-    WavHeader header;
-    header.format = PcmFormat{RateHz, 1, 16};
-    header.dataBytes = quint32(pcm.size());
     const QString source = dir.filePath(QStringLiteral("ramp.wav"));
-    QFile file(source);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!bench::writeRampWav(source, RateHz, 4 * RateHz))
         return 1;
-    file.write(header.toBytes() + pcm);
-    file.close();
 
     const QString out = dir.filePath(QStringLiteral("out.wav"));
     {
-        media::MpvMultimediaControl control({{QStringLiteral("ao"), QStringLiteral("pcm")},
-                                             {QStringLiteral("ao-pcm-file"), out},
-                                             {QStringLiteral("audio-format"), QStringLiteral("s16")},
-                                             {QStringLiteral("audio-channels"), QStringLiteral("mono")},
-                                             {QStringLiteral("audio-samplerate"), QString::number(RateHz)}});
+        media::MpvMultimediaControl control(bench::pcmCaptureOptions(out, RateHz));
         control.mci_update_interval(10);
         control.mci_file_name(source);
         control.mci_command(QStringLiteral("Open"));

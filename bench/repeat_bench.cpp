@@ -3,6 +3,7 @@
 // the jump missed the stretch's end and start by (target 0) and the samples that belong to
 // neither (gap, target 0).
 
+#include "ramp_wav.h"
 #include "core/media/wav_header.h"
 #include "media/mpv/mpv_clip_player.h"
 
@@ -24,30 +25,15 @@ int main(int argc, char **argv)
     constexpr int StartMs = 1000;
     constexpr int EndMs = 2000;
     constexpr int Rounds = 20;
-    QByteArray pcm;
-    for (int i = 0; i < Samples; ++i) {
-        const qint16 v = qint16(i);
-        pcm.append(char(v & 0xff));
-        pcm.append(char((v >> 8) & 0xff));
-    }
-    WavHeader header;
-    header.format = PcmFormat{RateHz, 1, 16};
-    header.dataBytes = quint32(pcm.size());
     const QString source = dir.filePath(QStringLiteral("ramp.wav"));
-    QFile file(source);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!bench::writeRampWav(source, RateHz, Samples))
         return 1;
-    file.write(header.toBytes() + pcm);
-    file.close();
 
     const QString out = dir.filePath(QStringLiteral("out.wav"));
     {
-        media::MpvClipPlayer player({{QStringLiteral("ao"), QStringLiteral("pcm")},
-                                     {QStringLiteral("ao-pcm-file"), out},
-                                     {QStringLiteral("audio-format"), QStringLiteral("s16")},
-                                     {QStringLiteral("audio-channels"), QStringLiteral("mono")},
-                                     {QStringLiteral("audio-samplerate"), QString::number(RateHz)},
-                                     {QStringLiteral("ab-loop-count"), QString::number(Rounds)}});
+        QMap<QString, QString> options = bench::pcmCaptureOptions(out, RateHz);
+        options.insert(QStringLiteral("ab-loop-count"), QString::number(Rounds));
+        media::MpvClipPlayer player(options);
         QEventLoop loop;
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
         QObject::connect(&player, &ClipPlayer::clip_opened, &loop, &QEventLoop::quit);

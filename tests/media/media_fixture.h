@@ -25,22 +25,22 @@ struct ToneSpec {
 };
 
 // The value of the tone at sample index i, full scale 1.0.
-inline double toneValue(const ToneSpec &spec, qint64 i)
+inline double toneValue(const ToneSpec &tone, qint64 i)
 {
-    return 0.5 * std::sin(2.0 * M_PI * spec.frequencyHz * double(i) / spec.sampleRateHz);
+    return 0.5 * std::sin(2.0 * M_PI * tone.frequencyHz * double(i) / tone.sampleRateHz);
 }
 
 namespace detail {
 
-inline void fillAudio(AVFrame *frame, const ToneSpec &spec, qint64 first)
+inline void fillAudio(AVFrame *frame, const ToneSpec &tone, qint64 first)
 {
     const int n = frame->nb_samples;
-    const int ch = spec.channels;
+    const int ch = tone.channels;
     const auto fmt = AVSampleFormat(frame->format);
     const bool planar = av_sample_fmt_is_planar(fmt);
     for (int i = 0; i < n; ++i) {
-        const double v = i + first < qint64(spec.sampleRateHz) * spec.durationMs / 1000
-                             ? toneValue(spec, first + i) : 0.0;
+        const double v = i + first < qint64(tone.sampleRateHz) * tone.durationMs / 1000
+                             ? toneValue(tone, first + i) : 0.0;
         for (int c = 0; c < ch; ++c) {
             const int plane = planar ? c : 0;
             const int index = planar ? i : i * ch + c;
@@ -92,7 +92,7 @@ inline bool drain(AVFormatContext *out, AVCodecContext *codec, AVStream *stream,
 } // namespace detail
 
 // Writes the tone to path; returns false when the libraries cannot.
-inline bool writeTone(const QString &path, const ToneSpec &spec)
+inline bool writeTone(const QString &path, const ToneSpec &tone)
 {
     av_log_set_level(AV_LOG_ERROR);
     const QByteArray file = path.toUtf8();
@@ -101,18 +101,18 @@ inline bool writeTone(const QString &path, const ToneSpec &spec)
         return false;
     bool ok = true;
     const AVCodec *audioCodec = avcodec_find_encoder(out->oformat->audio_codec);
-    const AVCodec *videoCodec = spec.withVideo ? avcodec_find_encoder(out->oformat->video_codec) : nullptr;
+    const AVCodec *videoCodec = tone.withVideo ? avcodec_find_encoder(out->oformat->video_codec) : nullptr;
     AVCodecContext *audio = audioCodec ? avcodec_alloc_context3(audioCodec) : nullptr;
     AVCodecContext *video = videoCodec ? avcodec_alloc_context3(videoCodec) : nullptr;
     AVStream *audioStream = nullptr;
     AVStream *videoStream = nullptr;
-    ok = audio && (!spec.withVideo || video);
+    ok = audio && (!tone.withVideo || video);
     if (ok) {
-        audio->sample_rate = spec.sampleRateHz;
-        av_channel_layout_default(&audio->ch_layout, spec.channels);
+        audio->sample_rate = tone.sampleRateHz;
+        av_channel_layout_default(&audio->ch_layout, tone.channels);
         audio->sample_fmt = audioCodec->sample_fmts ? audioCodec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
         audio->bit_rate = 128000;
-        audio->time_base = AVRational{1, spec.sampleRateHz};
+        audio->time_base = AVRational{1, tone.sampleRateHz};
         if (out->oformat->flags & AVFMT_GLOBALHEADER)
             audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         ok = avcodec_open2(audio, audioCodec, nullptr) >= 0;
@@ -122,8 +122,8 @@ inline bool writeTone(const QString &path, const ToneSpec &spec)
             audioStream->time_base = audio->time_base;
     }
     if (ok && video) {
-        video->width = spec.videoWidth;
-        video->height = spec.videoHeight;
+        video->width = tone.videoWidth;
+        video->height = tone.videoHeight;
         video->pix_fmt = videoCodec->pix_fmts ? videoCodec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
         video->time_base = AVRational{1, 25};
         video->framerate = AVRational{25, 1};
@@ -140,15 +140,15 @@ inline bool writeTone(const QString &path, const ToneSpec &spec)
     ok = ok && ((out->oformat->flags & AVFMT_NOFILE) || avio_open(&out->pb, file.constData(), AVIO_FLAG_WRITE) >= 0);
     ok = ok && avformat_write_header(out, nullptr) >= 0;
     if (ok) {
-        const qint64 totalSamples = qint64(spec.sampleRateHz) * spec.durationMs / 1000;
+        const qint64 totalSamples = qint64(tone.sampleRateHz) * tone.durationMs / 1000;
         const int frameSize = audio->frame_size > 0 ? audio->frame_size : 1024;
-        const qint64 totalPictures = spec.durationMs * 25 / 1000;
+        const qint64 totalPictures = tone.durationMs * 25 / 1000;
         qint64 nextSample = 0;
         qint64 nextPicture = 0;
         AVFrame *frame = av_frame_alloc();
         while (ok && (nextSample < totalSamples || (video && nextPicture < totalPictures))) {
             const bool audioTurn = !video || nextPicture >= totalPictures
-                                   || (nextSample < totalSamples && nextSample * 25 <= nextPicture * spec.sampleRateHz);
+                                   || (nextSample < totalSamples && nextSample * 25 <= nextPicture * tone.sampleRateHz);
             av_frame_unref(frame);
             if (audioTurn) {
                 const bool shortFrames = audio->codec->capabilities
@@ -157,11 +157,11 @@ inline bool writeTone(const QString &path, const ToneSpec &spec)
                                             ? std::min<qint64>(frameSize, totalSamples - nextSample)
                                             : frameSize);
                 frame->format = audio->sample_fmt;
-                frame->sample_rate = spec.sampleRateHz;
+                frame->sample_rate = tone.sampleRateHz;
                 av_channel_layout_copy(&frame->ch_layout, &audio->ch_layout);
                 ok = av_frame_get_buffer(frame, 0) >= 0;
                 if (ok) {
-                    detail::fillAudio(frame, spec, nextSample);
+                    detail::fillAudio(frame, tone, nextSample);
                     frame->pts = nextSample;
                     nextSample += frame->nb_samples;
                     ok = detail::drain(out, audio, audioStream, frame);

@@ -75,7 +75,7 @@ QByteArray bmpFileOfDib(const QByteArray &dib)
     return file;
 }
 
-QImage placeholderImage(const QString &label, int widthPx, int heightPx)
+QImage labelledBoxImage(const QString &label, int widthPx, int heightPx)
 {
     QImage image(std::clamp(widthPx, 16, 2000), std::clamp(heightPx, 16, 2000), QImage::Format_ARGB32);
     image.fill(QColor(230, 230, 230));
@@ -110,7 +110,7 @@ QTextImageFormat pictureFormat(QTextDocument *document, const RichPicture &pictu
             widthPx = picture.widthPx > 0 ? picture.widthPx : 64;
         if (heightPx <= 0)
             heightPx = picture.heightPx > 0 ? picture.heightPx : 64;
-        image = placeholderImage(QStringLiteral("?"), widthPx, heightPx);
+        image = labelledBoxImage(QStringLiteral("?"), widthPx, heightPx);
     }
     const QString name = QStringLiteral("lirra-picture:%1").arg(nextResourceNumber());
     document->addResource(QTextDocument::ImageResource, QUrl(name), image);

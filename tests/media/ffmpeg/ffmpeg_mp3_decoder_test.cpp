@@ -81,13 +81,13 @@ void FfmpegMp3DecoderTest::decodesEveryFormat()
     QFETCH(bool, withVideo);
     QFETCH(int, frameTolerance);
 
-    test::ToneSpec spec;
-    spec.channels = channels;
-    spec.sampleRateHz = rateHz;
-    spec.durationMs = 1500;
-    spec.withVideo = withVideo;
+    test::ToneSpec tone;
+    tone.channels = channels;
+    tone.sampleRateHz = rateHz;
+    tone.durationMs = 1500;
+    tone.withVideo = withVideo;
     const QString source = m_env.file(name);
-    QVERIFY(test::writeTone(source, spec));
+    QVERIFY(test::writeTone(source, tone));
 
     const Decoded result = decode(source, m_env.file(QStringLiteral("out.wav")));
     QVERIFY(result.done);
@@ -97,7 +97,7 @@ void FfmpegMp3DecoderTest::decodesEveryFormat()
     QCOMPARE(header->format, (PcmFormat{rateHz, channels, 16}));
     QCOMPARE(qsizetype(header->dataBytes), result.bytes.size() - 44);
     const qint64 frames = header->dataBytes / (2 * channels);
-    const qint64 expected = qint64(rateHz) * spec.durationMs / 1000;
+    const qint64 expected = qint64(rateHz) * tone.durationMs / 1000;
     QVERIFY2(qAbs(frames - expected) <= frameTolerance,
              qPrintable(QStringLiteral("%1 frames, %2 expected").arg(frames).arg(expected)));
 
@@ -105,7 +105,7 @@ void FfmpegMp3DecoderTest::decodesEveryFormat()
     const auto *samples = reinterpret_cast<const qint16 *>(result.bytes.constData() + 44);
     if (frameTolerance == 0) {
         const qint64 i = expected / 2;
-        const double error = qAbs(samples[i * channels] / 32767.0 - test::toneValue(spec, i));
+        const double error = qAbs(samples[i * channels] / 32767.0 - test::toneValue(tone, i));
         QVERIFY2(error < 0.05, qPrintable(QString::number(error)));
     }
 }
@@ -147,10 +147,10 @@ void FfmpegMp3DecoderTest::badSourcesEndWithAnError()
 
 void FfmpegMp3DecoderTest::truncatedMp3GivesTheSoundThatIsThere()
 {
-    test::ToneSpec spec;
-    spec.durationMs = 2000;
+    test::ToneSpec tone;
+    tone.durationMs = 2000;
     const QString whole = m_env.file(QStringLiteral("whole.mp3"));
-    QVERIFY(test::writeTone(whole, spec));
+    QVERIFY(test::writeTone(whole, tone));
     QFile in(whole);
     QVERIFY(in.open(QIODevice::ReadOnly));
     const QByteArray bytes = in.readAll();
@@ -172,11 +172,11 @@ void FfmpegMp3DecoderTest::truncatedMp3GivesTheSoundThatIsThere()
 
 void FfmpegMp3DecoderTest::closeCancelsARunningJob()
 {
-    test::ToneSpec spec;
-    spec.durationMs = 120000;
-    spec.sampleRateHz = 8000;
+    test::ToneSpec tone;
+    tone.durationMs = 120000;
+    tone.sampleRateHz = 8000;
     const QString source = m_env.file(QStringLiteral("long.mp3"));
-    QVERIFY(test::writeTone(source, spec));
+    QVERIFY(test::writeTone(source, tone));
     const QString folder = m_env.file(QStringLiteral("cancel"));
     QVERIFY(QDir().mkpath(folder));
     const QString target = folder + QStringLiteral("/t.wav");
@@ -196,8 +196,8 @@ void FfmpegMp3DecoderTest::closeCancelsARunningJob()
 
         // A new job on the same target after the cancelled one completes normally.
         const QString shortSource = m_env.file(QStringLiteral("short.wav"));
-        spec.durationMs = 200;
-        QVERIFY(test::writeTone(shortSource, spec));
+        tone.durationMs = 200;
+        QVERIFY(test::writeTone(shortSource, tone));
         decoder.mp3_open(shortSource, target);
         decoder.mp3_start();
         QVERIFY(done.wait(10000));
@@ -213,10 +213,10 @@ void FfmpegMp3DecoderTest::closeCancelsARunningJob()
 
 void FfmpegMp3DecoderTest::progressRisesToOne()
 {
-    test::ToneSpec spec;
-    spec.durationMs = 3000;
+    test::ToneSpec tone;
+    tone.durationMs = 3000;
     const QString source = m_env.file(QStringLiteral("p.mp3"));
-    QVERIFY(test::writeTone(source, spec));
+    QVERIFY(test::writeTone(source, tone));
     media::FfmpegMp3Decoder decoder;
     QSignalSpy done(&decoder, &Mp3Decoder::mp3_done);
     QSignalSpy progress(&decoder, &Mp3Decoder::mp3_progress);

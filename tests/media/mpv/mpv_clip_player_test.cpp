@@ -58,11 +58,11 @@ QString MpvClipPlayerTest::makeTone(const QString &name, int durationMs, bool wi
 {
     const QString path = m_env.file(name);
     if (!QFile::exists(path)) {
-        test::ToneSpec spec;
-        spec.durationMs = durationMs;
-        spec.withVideo = withVideo;
-        spec.channels = 2;
-        if (!test::writeTone(path, spec))
+        test::ToneSpec tone;
+        tone.durationMs = durationMs;
+        tone.withVideo = withVideo;
+        tone.channels = 2;
+        if (!test::writeTone(path, tone))
             return {};
     }
     return path;

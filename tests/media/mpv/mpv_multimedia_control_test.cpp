@@ -39,9 +39,9 @@ void MpvMultimediaControlTest::initTestCase()
     qputenv("SDL_DISKAUDIODELAY", "0");
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(m_env.file(QStringLiteral("out.raw"))));
     m_tone = m_env.file(QStringLiteral("lesson.mp3"));
-    test::ToneSpec spec;
-    spec.durationMs = 10000;
-    QVERIFY(test::writeTone(m_tone, spec));
+    test::ToneSpec tone;
+    tone.durationMs = 10000;
+    QVERIFY(test::writeTone(m_tone, tone));
 }
 
 void MpvMultimediaControlTest::playsAStretchAndStopsAtItsEnd()

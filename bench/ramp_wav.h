@@ -1,0 +1,41 @@
+#pragma once
+// Fixtures shared by the media benchmarks: a mono ramp whose sample value is its own index, so a
+// captured sample tells where in the source it came from, and mpv options that write exactly what
+// was played to a WAV file.
+
+#include "core/media/wav_header.h"
+
+#include <QFile>
+#include <QMap>
+#include <QString>
+
+namespace lirra::bench {
+
+// Writes `samples` 16-bit mono samples 0, 1, 2 … at rateHz (samples must stay below 32768).
+inline bool writeRampWav(const QString &path, int rateHz, int samples)
+{
+    QByteArray pcm;
+    pcm.reserve(2 * samples);
+    for (int i = 0; i < samples; ++i) {
+        const qint16 v = qint16(i);
+        pcm.append(char(v & 0xff));
+        pcm.append(char((v >> 8) & 0xff));
+    }
+    WavHeader header;
+    header.format = PcmFormat{rateHz, 1, 16};
+    header.dataBytes = quint32(pcm.size());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(header.toBytes() + pcm) == WavHeader::SizeBytes + pcm.size();
+}
+
+// mpv options that capture the played sound, mono 16-bit at rateHz, into outPath.
+inline QMap<QString, QString> pcmCaptureOptions(const QString &outPath, int rateHz)
+{
+    return {{QStringLiteral("ao"), QStringLiteral("pcm")},
+            {QStringLiteral("ao-pcm-file"), outPath},
+            {QStringLiteral("audio-format"), QStringLiteral("s16")},
+            {QStringLiteral("audio-channels"), QStringLiteral("mono")},
+            {QStringLiteral("audio-samplerate"), QString::number(rateHz)}};
+}
+
+} // namespace lirra::bench
