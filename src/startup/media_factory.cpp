@@ -4,6 +4,7 @@
 #include "media/ffmpeg/ffmpeg_mp3_decoder.h"
 #include "media/mpv/mpv_clip_player.h"
 #include "media/mpv/mpv_multimedia_control.h"
+#include "media/mpv/mpv_video_surface.h"
 
 namespace lirra {
 
@@ -25,6 +26,12 @@ std::unique_ptr<MultimediaControl> MediaFactory::createMultimediaControl() const
 std::unique_ptr<SpeechVoice> MediaFactory::createSpeechVoice() const
 {
     return std::make_unique<media::EspeakSpeechVoice>();
+}
+
+QWidget *MediaFactory::createVideoSurface(ClipPlayer &player, QWidget *parent) const
+{
+    auto *mpvPlayer = qobject_cast<media::MpvClipPlayer *>(&player);
+    return mpvPlayer ? new media::MpvVideoSurface(mpvPlayer->session(), parent) : nullptr;
 }
 
 } // namespace lirra

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace lirra {
 
 class MediaFactory {
@@ -18,6 +20,10 @@ public:
     virtual std::unique_ptr<Mp3Decoder> createMp3Decoder() const;
     virtual std::unique_ptr<MultimediaControl> createMultimediaControl() const;
     virtual std::unique_ptr<SpeechVoice> createSpeechVoice() const;
+    // A widget that shows the pictures of `player` (one of this factory's players) while it is
+    // shown; the player plays sound only before and after. nullptr for a player without pictures.
+    // The widget may outlive the player (it then stays black).
+    virtual QWidget *createVideoSurface(ClipPlayer &player, QWidget *parent) const;
 };
 
 } // namespace lirra

@@ -229,11 +229,15 @@ void MpvClipPlayer::onEvent(const mpv_event &event)
                 emitPosition();
             }
             break;
+        // The display size once known; until then (and while the video output is being
+        // replaced) the size read when the clip opened stays.
         case PropWidth:
-            m_size.setWidth(has ? int(*static_cast<int64_t *>(property->data)) : 0);
+            if (has)
+                m_size.setWidth(int(*static_cast<int64_t *>(property->data)));
             break;
         case PropHeight:
-            m_size.setHeight(has ? int(*static_cast<int64_t *>(property->data)) : 0);
+            if (has)
+                m_size.setHeight(int(*static_cast<int64_t *>(property->data)));
             break;
         case PropTitle:
             m_title = has ? QString::fromUtf8(*static_cast<char **>(property->data)) : QString();
@@ -249,6 +253,11 @@ void MpvClipPlayer::onEvent(const mpv_event &event)
             seekTo(m_startMs);
             m_startMs = -1;
         }
+        // Whoever handles clip_opened asks for the picture size at once; the display size comes
+        // later, once the first picture is decoded, so the container's size answers until then.
+        if (m_size.width() < 2 || m_size.height() < 2)
+            m_size = QSize(int(m_session->intProperty("current-tracks/video/demux-w", 0)),
+                           int(m_session->intProperty("current-tracks/video/demux-h", 0)));
         updateState();
         const QString name = m_title.isEmpty() ? QFileInfo(m_source).fileName() : m_title;
         emit clip_opened(name, m_source);

@@ -28,6 +28,8 @@ QMap<QString, QString> MpvSession::playerOptions(const QMap<QString, QString> &s
         {QStringLiteral("ytdl"), QStringLiteral("no")},
         {QStringLiteral("load-scripts"), QStringLiteral("no")},
         {QStringLiteral("pause"), QStringLiteral("yes")},
+        // Pictures are decoded in software; no hardware interop is probed for the surface.
+        {QStringLiteral("gpu-hwdec-interop"), QStringLiteral("no")},
     };
     options.insert(specific);
     options.insert(extra);
@@ -68,6 +70,7 @@ MpvSession::~MpvSession()
 {
     if (!m_handle)
         return;
+    emit aboutToTerminate();
     // After this returns the callback runs no more, so no call is queued to a dead object.
     mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
     mpv_terminate_destroy(m_handle);
@@ -120,6 +123,14 @@ void MpvSession::setDouble(const char *name, double value)
     if (!m_handle)
         return;
     mpv_set_property_async(m_handle, 0, name, MPV_FORMAT_DOUBLE, &value);
+}
+
+qint64 MpvSession::intProperty(const char *name, qint64 fallback) const
+{
+    int64_t value = 0;
+    if (m_handle && mpv_get_property(m_handle, name, MPV_FORMAT_INT64, &value) >= 0)
+        return value;
+    return fallback;
 }
 
 void MpvSession::observeDouble(const char *name, quint64 id)

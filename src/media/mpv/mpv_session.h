@@ -38,6 +38,9 @@ public:
     void setString(const char *name, const QString &value);
     void setFlag(const char *name, bool value);
     void setDouble(const char *name, double value);
+    // Reads a property now; fallback when it is unavailable. Waits only for mpv's core lock, so use
+    // it for state the core holds (track data), never for anything that has to be computed.
+    qint64 intProperty(const char *name, qint64 fallback) const;
     // Property change events carry id as reply_userdata.
     void observeDouble(const char *name, quint64 id);
     void observeFlag(const char *name, quint64 id);
@@ -49,6 +52,11 @@ public:
 
     // The text of an mpv error code.
     static QString errorText(int code);
+
+signals:
+    // Emitted first thing in the destructor, while the handle is still alive: whoever holds a
+    // render context of this session frees it here.
+    void aboutToTerminate();
 
 private:
     mpv_handle *m_handle = nullptr;

@@ -219,10 +219,14 @@ void MpvClipPlayerTest::reportsThePictureSize()
     QSignalSpy opened(&player, &ClipPlayer::clip_opened);
     player.clip_set_source(source);
     QVERIFY(opened.wait(5000));
-    player.clip_play();
+    // The size is known when clip_opened arrives: the repeater decides on the video window there.
     if (size.isValid()) {
-        QTRY_COMPARE_WITH_TIMEOUT(player.clip_get_size(), size, 3000);
+        QCOMPARE(player.clip_get_size(), size);
+        player.clip_play();
+        QTRY_COMPARE_WITH_TIMEOUT(player.clip_get_position() > 300, true, 3000);
+        QCOMPARE(player.clip_get_size(), size);
     } else {
+        player.clip_play();
         QTRY_COMPARE_WITH_TIMEOUT(player.clip_get_state(), int(ClipPlayer::Stopped), 3000);
         QVERIFY(player.clip_get_size().width() < 2 || player.clip_get_size().height() < 2);
     }
