@@ -2,9 +2,14 @@
 
 #include "core/media/wav_header.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 #include <memory>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -48,6 +53,10 @@ int interruptCallback(void *opaque)
 // The largest data chunk a WAV file can describe.
 constexpr qint64 MaxDataBytes = 0xffffffffLL - 36;
 
+// Samples are converted straight into one buffer of this size and written with one call when it
+// is full: a few hundred writes for an hour of sound instead of one per decoded frame.
+constexpr qsizetype WriteChunkBytes = 1 << 20;
+
 class Decoder {
 public:
     Decoder(const std::function<void(double)> &progress, CancelToken *cancel)
@@ -59,7 +68,11 @@ public:
 
 private:
     QString open(const QString &sourcePath);
+    // Converts inputFrames frames (nullptr, 0: what the converter still holds) into the buffer,
+    // writing the buffer out first when they would not fit.
     QString writeFrames(const uint8_t *const *input, int inputFrames);
+    // Writes the buffered bytes and starts putting them on disk (see flush()).
+    QString flush();
     void reportProgress(const AVPacket *packet);
     bool cancelled() const { return m_cancel && m_cancel->isCancelled(); }
 
@@ -72,8 +85,10 @@ private:
     int m_channels = 0;
     int m_rateHz = 0;
     QSaveFile *m_out = nullptr;
-    QByteArray m_buffer;
-    qint64 m_dataBytes = 0;
+    QByteArray m_buffer; // WriteChunkBytes or more, or one frame's samples when larger
+    qsizetype m_bufferedBytes = 0;
+    qint64 m_fileBytes = 0; // written to m_out so far
+    qint64 m_dataBytes = 0; // sample bytes converted so far, written or buffered
     int m_lastPercent = -1;
     qint64 m_sizeBytes = 0;
 };
@@ -136,23 +151,42 @@ QString Decoder::open(const QString &sourcePath)
     return {};
 }
 
+QString Decoder::flush()
+{
+    if (m_bufferedBytes == 0)
+        return {};
+    if (m_out->write(m_buffer.constData(), m_bufferedBytes) != m_bufferedBytes)
+        return QStringLiteral("cannot write the WAV file: %1").arg(m_out->errorString());
+#ifdef Q_OS_LINUX
+    // Starts writing this chunk to disk now, while the next is decoded, so the sync before the
+    // rename only waits for the last few chunks. Does not wait; failure only costs that overlap.
+    sync_file_range(m_out->handle(), m_fileBytes, m_bufferedBytes, SYNC_FILE_RANGE_WRITE);
+#endif
+    m_fileBytes += m_bufferedBytes;
+    m_bufferedBytes = 0;
+    return {};
+}
+
 QString Decoder::writeFrames(const uint8_t *const *input, int inputFrames)
 {
     const int capacity = swr_get_out_samples(m_swr.get(), inputFrames);
     if (capacity <= 0)
         return {};
     const int blockBytes = m_channels * 2;
-    if (m_buffer.size() < qsizetype(capacity) * blockBytes)
-        m_buffer.resize(qsizetype(capacity) * blockBytes);
-    uint8_t *out = reinterpret_cast<uint8_t *>(m_buffer.data());
+    const qsizetype capacityBytes = qsizetype(capacity) * blockBytes;
+    if (m_bufferedBytes + capacityBytes > m_buffer.size())
+        if (QString error = flush(); !error.isEmpty())
+            return error;
+    if (m_buffer.size() < capacityBytes)
+        m_buffer.resize(qMax(WriteChunkBytes, capacityBytes));
+    uint8_t *out = reinterpret_cast<uint8_t *>(m_buffer.data()) + m_bufferedBytes;
     const int frames = swr_convert(m_swr.get(), &out, capacity, const_cast<const uint8_t **>(input), inputFrames);
     if (frames < 0)
         return QStringLiteral("sound conversion failed: %1").arg(avError(frames));
     const qint64 bytes = qint64(frames) * blockBytes;
     if (m_dataBytes + bytes > MaxDataBytes)
         return QStringLiteral("the sound is too long for a WAV file");
-    if (m_out->write(m_buffer.constData(), bytes) != bytes)
-        return QStringLiteral("cannot write the WAV file: %1").arg(m_out->errorString());
+    m_bufferedBytes += bytes;
     m_dataBytes += bytes;
     return {};
 }
@@ -189,12 +223,16 @@ DecodeToWavResult Decoder::run(const QString &sourcePath, const QString &targetP
 
     QSaveFile out(targetPath);
     out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered: the samples are gathered in m_buffer, a second copy would only cost time.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(QStringLiteral("cannot write %1: %2").arg(targetPath, out.errorString()));
     m_out = &out;
     WavHeader header;
     header.format = PcmFormat{m_rateHz, m_channels, 16};
-    out.write(header.toBytes());
+    if (out.write(header.toBytes()) != WavHeader::SizeBytes)
+        return fail(QStringLiteral("cannot write %1: %2").arg(targetPath, out.errorString()));
+    m_fileBytes = WavHeader::SizeBytes;
+    m_buffer.resize(WriteChunkBytes);
 
     std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
     std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
@@ -248,14 +286,19 @@ DecodeToWavResult Decoder::run(const QString &sourcePath, const QString &targetP
 flushed:
     if (QString error = writeFrames(nullptr, 0); !error.isEmpty())
         return fail(error);
+    if (QString error = flush(); !error.isEmpty())
+        return fail(error);
     if (!decodedAny)
         return fail(QStringLiteral("%1 holds no sound that can be decoded").arg(sourcePath));
 
     header.dataBytes = quint32(m_dataBytes);
     if (!out.seek(0) || out.write(header.toBytes()) != WavHeader::SizeBytes)
         return fail(QStringLiteral("cannot write %1: %2").arg(targetPath, out.errorString()));
+    QElapsedTimer committing;
+    committing.start();
     const bool committed = m_cancel ? m_cancel->commitUnlessCancelled([&] { return out.commit(); })
                                     : out.commit();
+    result.commitMs = committing.elapsed();
     if (!committed)
         return fail(cancelled() ? QStringLiteral("cancelled")
                                 : QStringLiteral("cannot write %1: %2").arg(targetPath, out.errorString()));

@@ -1,8 +1,10 @@
 #pragma once
 // Decodes any source the FFmpeg libraries read into a canonical 16-bit PCM WAV (44-byte header,
 // the source's rate, mono or stereo as the source; more channels are mixed down to stereo).
-// Runs on the calling thread; the target is written through a temporary file and renamed into
-// place only when complete, so it is either absent, unchanged or complete.
+// Runs on the calling thread; the target is written through a temporary file, synced to disk and
+// renamed into place only when complete, so it is either absent, unchanged or complete, even
+// after a power cut. On Linux the file is put on disk while it is decoded, so the final sync
+// only waits for the last chunks.
 
 #include "media/ffmpeg/cancel_token.h"
 
@@ -16,6 +18,9 @@ struct DecodeToWavResult {
     qint64 frameCount = 0; // sample frames written
     int channels = 0;
     int sampleRateHz = 0;
+    // Of the whole call, the time spent at the end waiting for the samples to reach the disk
+    // (fsync) and renaming the target into place.
+    qint64 commitMs = 0;
 };
 
 // progress(fraction) is called from the calling thread, at most once per percent. A cancelled
