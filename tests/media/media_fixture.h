@@ -1,7 +1,8 @@
 #pragma once
 // Short media made by the tests themselves through the FFmpeg libraries: a sine tone in any
 // container the libraries write (.wav, .mp3, .aiff, .au, .mpg, .avi, .rm …), with a moving test
-// picture when withVideo is set. The container picks its default codecs.
+// picture when withVideo is set. The container picks its default codecs unless audioEncoder names
+// one (e.g. "real_144", RealAudio 1.0, which takes 8000 Hz mono only).
 
 #include <QString>
 #include <cmath>
@@ -22,6 +23,7 @@ struct ToneSpec {
     bool withVideo = false;
     int videoWidth = 176;
     int videoHeight = 144;
+    const char *audioEncoder = nullptr; // an FFmpeg encoder name; null: the container's default
 };
 
 // The value of the tone at sample index i, full scale 1.0.
@@ -100,7 +102,8 @@ inline bool writeTone(const QString &path, const ToneSpec &tone)
     if (avformat_alloc_output_context2(&out, nullptr, nullptr, file.constData()) < 0)
         return false;
     bool ok = true;
-    const AVCodec *audioCodec = avcodec_find_encoder(out->oformat->audio_codec);
+    const AVCodec *audioCodec = tone.audioEncoder ? avcodec_find_encoder_by_name(tone.audioEncoder)
+                                                  : avcodec_find_encoder(out->oformat->audio_codec);
     const AVCodec *videoCodec = tone.withVideo ? avcodec_find_encoder(out->oformat->video_codec) : nullptr;
     AVCodecContext *audio = audioCodec ? avcodec_alloc_context3(audioCodec) : nullptr;
     AVCodecContext *video = videoCodec ? avcodec_alloc_context3(videoCodec) : nullptr;

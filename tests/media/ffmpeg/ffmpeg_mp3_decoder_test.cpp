@@ -60,17 +60,23 @@ void FfmpegMp3DecoderTest::decodesEveryFormat_data()
     QTest::addColumn<int>("channels");
     QTest::addColumn<int>("rateHz");
     QTest::addColumn<bool>("withVideo");
+    QTest::addColumn<QByteArray>("encoder"); // empty: the container's default
     // Containers without gapless information keep the encoder's delay and padding.
     QTest::addColumn<int>("frameTolerance");
 
-    QTest::newRow("wav mono") << "tone.wav" << 1 << 8000 << false << 0;
-    QTest::newRow("mp3 stereo, gapless") << "tone.mp3" << 2 << 44100 << false << 0;
-    QTest::newRow("mp3 mono 22050") << "tone22.mp3" << 1 << 22050 << false << 0;
-    QTest::newRow("aiff") << "tone.aiff" << 2 << 44100 << false << 0;
-    QTest::newRow("au") << "tone.au" << 1 << 11025 << false << 0;
-    QTest::newRow("mpeg with picture") << "clip.mpg" << 2 << 44100 << true << 4096;
-    QTest::newRow("avi with picture") << "clip.avi" << 2 << 44100 << true << 4096;
-    QTest::newRow("realmedia with picture") << "clip.rm" << 2 << 44100 << true << 4096;
+    const QByteArray byDefault;
+    QTest::newRow("wav mono") << "tone.wav" << 1 << 8000 << false << byDefault << 0;
+    QTest::newRow("mp3 stereo, gapless") << "tone.mp3" << 2 << 44100 << false << byDefault << 0;
+    QTest::newRow("mp3 mono 22050") << "tone22.mp3" << 1 << 22050 << false << byDefault << 0;
+    QTest::newRow("aiff") << "tone.aiff" << 2 << 44100 << false << byDefault << 0;
+    QTest::newRow("au") << "tone.au" << 1 << 11025 << false << byDefault << 0;
+    QTest::newRow("mpeg with picture") << "clip.mpg" << 2 << 44100 << true << byDefault << 4096;
+    QTest::newRow("avi with picture") << "clip.avi" << 2 << 44100 << true << byDefault << 4096;
+    QTest::newRow("realmedia with picture") << "clip.rm" << 2 << 44100 << true << byDefault << 4096;
+    // AC-3 frames hold 1536 samples, RealAudio 1.0 frames 160; each adds at most a frame or two.
+    QTest::newRow("realmedia, AC-3 sound only") << "tone.rm" << 2 << 44100 << false << byDefault << 2 * 1536;
+    QTest::newRow("realmedia, RealAudio 1.0") << "tone144.rm" << 1 << 8000 << false << QByteArray("real_144")
+                                             << 2 * 160;
 }
 
 void FfmpegMp3DecoderTest::decodesEveryFormat()
@@ -79,6 +85,7 @@ void FfmpegMp3DecoderTest::decodesEveryFormat()
     QFETCH(int, channels);
     QFETCH(int, rateHz);
     QFETCH(bool, withVideo);
+    QFETCH(QByteArray, encoder);
     QFETCH(int, frameTolerance);
 
     test::ToneSpec tone;
@@ -86,6 +93,7 @@ void FfmpegMp3DecoderTest::decodesEveryFormat()
     tone.sampleRateHz = rateHz;
     tone.durationMs = 1500;
     tone.withVideo = withVideo;
+    tone.audioEncoder = encoder.isEmpty() ? nullptr : encoder.constData();
     const QString source = m_env.file(name);
     QVERIFY(test::writeTone(source, tone));
 
@@ -101,8 +109,14 @@ void FfmpegMp3DecoderTest::decodesEveryFormat()
     QVERIFY2(qAbs(frames - expected) <= frameTolerance,
              qPrintable(QStringLiteral("%1 frames, %2 expected").arg(frames).arg(expected)));
 
-    // The sound is the tone: compare the middle of the first channel.
+    // The sound is the tone: its level over the middle half of the first channel (any delay the
+    // codec adds does not matter there) and, where no delay is added, the very samples.
     const auto *samples = reinterpret_cast<const qint16 *>(result.bytes.constData() + 44);
+    double sumOfSquares = 0;
+    for (qint64 i = frames / 4; i < frames * 3 / 4; ++i)
+        sumOfSquares += std::pow(samples[i * channels] / 32767.0, 2);
+    const double rms = std::sqrt(sumOfSquares / double(frames / 2));
+    QVERIFY2(qAbs(rms - 0.5 / M_SQRT2) < 0.05, qPrintable(QStringLiteral("level %1").arg(rms)));
     if (frameTolerance == 0) {
         const qint64 i = expected / 2;
         const double error = qAbs(samples[i * channels] / 32767.0 - test::toneValue(tone, i));

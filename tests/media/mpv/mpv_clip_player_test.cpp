@@ -1,5 +1,6 @@
 #include "media/media_fixture.h"
 #include "media/mpv/mpv_clip_player.h"
+#include "support/file_bytes.h"
 #include "support/temp_env.h"
 
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 
 using namespace lirra;
 using media::MpvClipPlayer;
+using test::fileBytes;
 
 namespace {
 
@@ -43,6 +45,8 @@ private slots:
     void badSourcesEndStoppedWithAnError_data();
     void badSourcesEndStoppedWithAnError();
     void truncatedMp3PlaysToItsEnd();
+    void playsRealMedia_data();
+    void playsRealMedia();
 
 private:
     QString makeTone(const QString &name, int durationMs, bool withVideo = false);
@@ -291,6 +295,74 @@ void MpvClipPlayerTest::truncatedMp3PlaysToItsEnd()
     QVERIFY(opened.wait(5000));
     player.clip_play();
     QTRY_VERIFY_WITH_TIMEOUT(newStates(states).mid(newStates(states).size() - 2) == (QList<int>{ClipPlayer::Playing, ClipPlayer::Stopped}), 5000);
+}
+
+void MpvClipPlayerTest::playsRealMedia_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("encoder"); // empty: the container's default (AC-3)
+    QTest::addColumn<int>("rateHz");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<bool>("withVideo");
+    // FFmpeg's RealMedia writer gives a RealAudio 1.0 stream neither a duration nor timestamps
+    // (all 0): mpv plays such a file through but cannot tell its length or position.
+    QTest::addColumn<bool>("timed");
+    // The encoders pad the sound to whole frames (AC-3: 1536 samples, RealAudio 1.0: 160).
+    QTest::addColumn<int>("frameTolerance");
+    QTest::newRow("RealAudio 1.0") << "ra144.rm" << QByteArray("real_144") << 8000 << 1 << false << false << 2 * 160;
+    QTest::newRow("AC-3 sound only") << "ac3.rm" << QByteArray() << 44100 << 2 << false << true << 2 * 1536;
+    QTest::newRow("RealVideo 1.0 with AC-3") << "rv10.rm" << QByteArray() << 44100 << 2 << true << true << 2 * 1536;
+}
+
+void MpvClipPlayerTest::playsRealMedia()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, encoder);
+    QFETCH(int, rateHz);
+    QFETCH(int, channels);
+    QFETCH(bool, withVideo);
+    QFETCH(bool, timed);
+    QFETCH(int, frameTolerance);
+    test::ToneSpec tone;
+    tone.durationMs = 1500;
+    tone.sampleRateHz = rateHz;
+    tone.channels = channels;
+    tone.withVideo = withVideo;
+    tone.audioEncoder = encoder.isEmpty() ? nullptr : encoder.constData();
+    const QString source = m_env.file(name);
+    QVERIFY(test::writeTone(source, tone));
+
+    // What mpv plays goes to a WAV file, mono 16-bit at the source's rate.
+    const QString played = m_env.file(name + QStringLiteral(".played.wav"));
+    {
+        MpvClipPlayer player({{QStringLiteral("ao"), QStringLiteral("pcm")},
+                              {QStringLiteral("ao-pcm-file"), played},
+                              {QStringLiteral("audio-format"), QStringLiteral("s16")},
+                              {QStringLiteral("audio-channels"), QStringLiteral("mono")}});
+        QSignalSpy opened(&player, &ClipPlayer::clip_opened);
+        QSignalSpy states(&player, &ClipPlayer::clip_state_changed);
+        player.clip_set_source(source);
+        QVERIFY(opened.wait(5000));
+        const int toleranceMs = frameTolerance * 1000 / rateHz;
+        if (timed)
+            QTRY_VERIFY2_WITH_TIMEOUT(qAbs(player.clip_get_length() - tone.durationMs) <= toleranceMs,
+                                      qPrintable(QString::number(player.clip_get_length())), 2000);
+        player.clip_play();
+        QTRY_VERIFY_WITH_TIMEOUT(newStates(states).mid(newStates(states).size() - 2)
+                                     == (QList<int>{ClipPlayer::Playing, ClipPlayer::Stopped}),
+                                 5000);
+        QVERIFY2(player.lastError().isEmpty(), qPrintable(player.lastError()));
+        if (timed)
+            QVERIFY(qAbs(player.clip_get_position() - tone.durationMs) <= toleranceMs);
+    } // the player is gone: the played sound is complete
+
+    const QByteArray bytes = fileBytes(played);
+    const qsizetype data = bytes.indexOf("data", 12); // the header may be of the extensible form
+    QVERIFY(data > 0);
+    const qint64 frames = (bytes.size() - data - 8) / 2;
+    const qint64 expected = qint64(rateHz) * tone.durationMs / 1000;
+    QVERIFY2(frames >= expected && frames <= expected + frameTolerance,
+             qPrintable(QStringLiteral("%1 frames played, %2 expected").arg(frames).arg(expected)));
 }
 
 QTEST_GUILESS_MAIN(MpvClipPlayerTest)
