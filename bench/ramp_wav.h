@@ -1,7 +1,7 @@
 #pragma once
 // Fixtures shared by the media benchmarks: a mono ramp whose sample value is its own index, so a
 // captured sample tells where in the source it came from, and mpv options that write exactly what
-// was played to a WAV file.
+// was played to a file.
 
 #include "core/media/wav_header.h"
 
@@ -33,6 +33,20 @@ inline QMap<QString, QString> pcmCaptureOptions(const QString &outPath, int rate
 {
     return {{QStringLiteral("ao"), QStringLiteral("pcm")},
             {QStringLiteral("ao-pcm-file"), outPath},
+            {QStringLiteral("audio-format"), QStringLiteral("s16")},
+            {QStringLiteral("audio-channels"), QStringLiteral("mono")},
+            {QStringLiteral("audio-samplerate"), QString::number(rateHz)}};
+}
+
+// mpv options that send the played sound, mono 16-bit at rateHz, through SDL's disk driver to
+// outPath as raw samples at a sound card's pace (ao=pcm writes as fast as it can). Sets the SDL
+// environment of this process for the next player's output, so one such player at a time.
+inline QMap<QString, QString> realTimeCaptureOptions(const QString &outPath, int rateHz)
+{
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(outPath));
+    qunsetenv("SDL_DISKAUDIODELAY");
+    return {{QStringLiteral("ao"), QStringLiteral("sdl")},
             {QStringLiteral("audio-format"), QStringLiteral("s16")},
             {QStringLiteral("audio-channels"), QStringLiteral("mono")},
             {QStringLiteral("audio-samplerate"), QString::number(rateHz)}};

@@ -1,88 +1,180 @@
-// Repeat precision: a stretch of a ramp (sample i has the value i) repeated 20 times through
-// clip_set_loop, the output written by mpv's ao=pcm. Prints, for every boundary, how many samples
-// the jump missed the stretch's end and start by (target 0) and the samples that belong to
-// neither (gap, target 0).
+// Repeat precision: a stretch of a ramp (sample i has the value i) repeated 20 times, the played
+// sound captured sample-exact. For every boundary it finds how many samples the jump missed the
+// stretch's end and start by (target 0) and the samples of silence between the two (gap, target
+// 0). Three runs:
+//   ab-loop, untimed   clip_set_loop; mpv's ao=pcm writes the sound as fast as it is decoded
+//   ab-loop, real time clip_set_loop; SDL's disk driver takes the sound at a sound card's pace
+//   naive, real time   no loop; whenever clip_position_changed reports a position at or past the
+//                      end, clip_set_position(start), as a player without a repeat range would
+// The naive method needs real time: untimed, far more plays between two position events.
 
 #include "ramp_wav.h"
-#include "core/media/wav_header.h"
 #include "media/mpv/mpv_clip_player.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QEventLoop>
-#include <QTimer>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <cstdio>
 
 using namespace lirra;
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    constexpr int RateHz = 8000;
-    constexpr int Samples = 4 * RateHz; // values stay below 32768
-    constexpr int StartMs = 1000;
-    constexpr int EndMs = 2000;
-    constexpr int Rounds = 20;
-    const QString source = dir.filePath(QStringLiteral("ramp.wav"));
-    if (!bench::writeRampWav(source, RateHz, Samples))
-        return 1;
+namespace {
 
-    const QString out = dir.filePath(QStringLiteral("out.wav"));
+constexpr int RateHz = 8000;
+constexpr int Samples = 4 * RateHz; // values stay below 32768
+constexpr int StartMs = 1000;
+constexpr int EndMs = 2000;
+constexpr int Rounds = 20;
+constexpr int StartSample = StartMs * RateHz / 1000;
+constexpr int EndSample = EndMs * RateHz / 1000;
+
+enum class Method { AbLoop, Naive };
+
+struct Boundary {
+    int endError = 0;   // the last sample played + 1 - the stretch's end: > 0 played past it
+    int startError = 0; // the first sample after the jump - the stretch's start
+    int gap = 0;        // samples of silence between the two
+};
+
+// Plays the ramp with the given capture options and returns the captured samples (16-bit mono).
+QVector<qint16> play(const QString &source, const QString &captured, const QMap<QString, QString> &captureOptions,
+                     Method method)
+{
     {
-        QMap<QString, QString> options = bench::pcmCaptureOptions(out, RateHz);
-        options.insert(QStringLiteral("ab-loop-count"), QString::number(Rounds));
+        QMap<QString, QString> options = captureOptions;
+        if (method == Method::AbLoop)
+            options.insert(QStringLiteral("ab-loop-count"), QString::number(Rounds));
         media::MpvClipPlayer player(options);
         QEventLoop loop;
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        QObject::connect(&player, &ClipPlayer::clip_opened, &loop, &QEventLoop::quit);
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        auto opened = QObject::connect(&player, &ClipPlayer::clip_opened, &loop, &QEventLoop::quit);
         player.clip_set_source(source);
         loop.exec();
-        player.clip_set_loop(StartMs, EndMs);
+        QObject::disconnect(opened);
+        int seeks = 0;
+        if (method == Method::AbLoop) {
+            player.clip_set_loop(StartMs, EndMs);
+        } else {
+            QObject::connect(&player, &ClipPlayer::clip_position_changed, &loop, [&](qint32 positionMs, qint32) {
+                if (positionMs < EndMs)
+                    return;
+                if (seeks++ < Rounds)
+                    player.clip_set_position(StartMs);
+                else
+                    player.clip_stop();
+            });
+        }
         player.clip_set_position(StartMs);
         player.clip_play();
-        QObject::disconnect(&player, &ClipPlayer::clip_opened, &loop, &QEventLoop::quit);
         QObject::connect(&player, &ClipPlayer::clip_state_changed, &loop, [&](int, int now) {
             if (now == ClipPlayer::Stopped)
                 loop.quit();
         });
         loop.exec();
+    } // the player is gone: its output is closed and complete
+    QFile file(captured);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("RIFF")) { // ao=pcm: its header may carry an extensible format chunk
+        const qsizetype data = bytes.indexOf("data", 12);
+        bytes = data < 0 ? QByteArray() : bytes.mid(data + 8);
     }
-    QFile result(out);
-    if (!result.open(QIODevice::ReadOnly))
-        return 1;
-    const QByteArray bytes = result.readAll().mid(44);
-    const auto *v = reinterpret_cast<const qint16 *>(bytes.constData());
-    const qsizetype n = bytes.size() / 2;
-    const int a = StartMs * RateHz / 1000;
-    const int b = EndMs * RateHz / 1000;
-    int boundary = 0;
-    long long gap = 0;
-    int worstEnd = 0;
-    int worstStart = 0;
-    // Skip what was played before the first seek took effect.
-    qsizetype first = 0;
-    while (first < n && qAbs(v[first] - a) > 2)
-        ++first;
-    for (qsizetype i = first + 1; i < n; ++i) {
-        if (v[i] == v[i - 1] + 1)
+    QVector<qint16> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.constData(), size_t(samples.size()) * 2);
+    return samples;
+}
+
+struct Figures {
+    int firstError = 0; // the first sample played after the opening clip_set_position - the start
+    QVector<Boundary> boundaries;
+};
+
+// Splits the capture into runs of consecutive ramp values; each backward jump from one run to
+// the next is a boundary. Zeros outside a run are silence. Samples before the first seek took
+// effect are skipped.
+Figures analyse(const QVector<qint16> &v)
+{
+    Figures figures;
+    QVector<Boundary> &found = figures.boundaries;
+    qsizetype i = 0;
+    while (i < v.size() && qAbs(v[i] - StartSample) > 2)
+        ++i;
+    if (i < v.size())
+        figures.firstError = v[i] - StartSample;
+    int silence = 0;
+    qint16 runEnd = -1; // the last value of the current run
+    for (; i < v.size(); ++i) {
+        if (runEnd >= 0 && v[i] == runEnd + 1) {
+            runEnd = v[i];
             continue;
-        if (v[i] < v[i - 1]) {
-            ++boundary;
-            const int endError = v[i - 1] + 1 - b;
-            const int startError = v[i] - a;
-            worstEnd = qMax(worstEnd, qAbs(endError));
-            worstStart = qMax(worstStart, qAbs(startError));
-            std::printf("boundary %2d: end %+d samples, start %+d samples\n", boundary, endError, startError);
-        } else {
-            gap += 1;
         }
+        if (v[i] == 0) {
+            ++silence;
+            continue;
+        }
+        if (runEnd >= 0 && v[i] < runEnd)
+            found.append({runEnd + 1 - EndSample, v[i] - StartSample, silence});
+        silence = 0;
+        runEnd = v[i];
     }
-    std::printf("%d boundaries of %d rounds; worst end error %d, worst start error %d samples (target 0); "
-                "gap samples %lld (target 0)\n",
-                boundary, Rounds, worstEnd, worstStart, gap);
-    std::printf("naive seek-back on position events: not measured here (ao=pcm plays untimed); "
-                "see the measured 40-100 ms overshoot and ~57 ms restart gap\n");
+    return figures;
+}
+
+void report(const char *method, const Figures &figures)
+{
+    const QVector<Boundary> &found = figures.boundaries;
+    auto row = [&](const char *what, auto member) {
+        if (found.isEmpty())
+            return;
+        int low = INT_MAX, high = INT_MIN;
+        double sum = 0;
+        for (const Boundary &b : found) {
+            low = std::min(low, b.*member);
+            high = std::max(high, b.*member);
+            sum += b.*member;
+        }
+        std::printf("  %-12s min %+6d  mean %+8.1f  max %+6d samples (max %+6.1f ms)  target 0\n", what, low,
+                    sum / found.size(), high, high * 1000.0 / RateHz);
+    };
+    std::printf("%s: %lld boundaries of %d rounds; the opening seek landed %+d samples from the start\n",
+                method, static_cast<long long>(found.size()), Rounds, figures.firstError);
+    row("end error", &Boundary::endError);
+    row("start error", &Boundary::startError);
+    row("gap", &Boundary::gap);
+    std::printf("  per boundary (end/start/gap):");
+    for (const Boundary &b : found)
+        std::printf(" %+d/%+d/%d", b.endError, b.startError, b.gap);
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("ramp.wav"));
+    if (!bench::writeRampWav(source, RateHz, Samples))
+        return 1;
+
+    const QString untimed = dir.filePath(QStringLiteral("untimed.wav"));
+    report("ab-loop, untimed (ao=pcm)",
+           analyse(play(source, untimed, bench::pcmCaptureOptions(untimed, RateHz), Method::AbLoop)));
+    std::fflush(stdout);
+
+    const QString looped = dir.filePath(QStringLiteral("looped.raw"));
+    report("ab-loop, real time (SDL disk)",
+           analyse(play(source, looped, bench::realTimeCaptureOptions(looped, RateHz), Method::AbLoop)));
+    std::fflush(stdout);
+
+    const QString naive = dir.filePath(QStringLiteral("naive.raw"));
+    report("naive seek-back on position events, real time (SDL disk)",
+           analyse(play(source, naive, bench::realTimeCaptureOptions(naive, RateHz), Method::Naive)));
     return 0;
 }
