@@ -71,7 +71,7 @@ private:
     // Converts inputFrames frames (nullptr, 0: what the converter still holds) into the buffer,
     // writing the buffer out first when they would not fit.
     QString writeFrames(const uint8_t *const *input, int inputFrames);
-    // Writes the buffered bytes and starts putting them on disk (see flush()).
+    // Writes the buffered bytes to the temporary file and, on Linux, starts putting them on disk.
     QString flush();
     void reportProgress(const AVPacket *packet);
     bool cancelled() const { return m_cancel && m_cancel->isCancelled(); }
