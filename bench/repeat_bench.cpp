@@ -42,8 +42,9 @@ struct Boundary {
 };
 
 // Plays the ramp with the given capture options and returns the captured samples (16-bit mono).
+// For the naive method, seekPositionsMs gets the reported positions that made it seek back.
 QVector<qint16> play(const QString &source, const QString &captured, const QMap<QString, QString> &captureOptions,
-                     Method method)
+                     Method method, QVector<qint32> *seekPositionsMs = nullptr)
 {
     {
         QMap<QString, QString> options = captureOptions;
@@ -63,8 +64,11 @@ QVector<qint16> play(const QString &source, const QString &captured, const QMap<
             QObject::connect(&player, &ClipPlayer::clip_position_changed, &loop, [&](qint32 positionMs, qint32) {
                 if (positionMs < EndMs)
                     return;
-                if (seeks++ < Rounds)
+                if (seeks++ < Rounds) {
+                    if (seekPositionsMs)
+                        seekPositionsMs->append(positionMs);
                     player.clip_set_position(StartMs);
+                }
                 else
                     player.clip_stop();
             });
@@ -174,7 +178,13 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     const QString naive = dir.filePath(QStringLiteral("naive.raw"));
+    QVector<qint32> seekPositionsMs;
     report("naive seek-back on position events, real time (SDL disk)",
-           analyse(play(source, naive, bench::realTimeCaptureOptions(naive, RateHz), Method::Naive)));
+           analyse(play(source, naive, bench::realTimeCaptureOptions(naive, RateHz), Method::Naive, &seekPositionsMs)));
+    // How late the events told of the end; the rest of the end error is the output's latency.
+    if (!seekPositionsMs.isEmpty())
+        std::printf("  the seeks were asked at reported positions %d..%d ms (end %d ms)\n",
+                    *std::min_element(seekPositionsMs.begin(), seekPositionsMs.end()),
+                    *std::max_element(seekPositionsMs.begin(), seekPositionsMs.end()), EndMs);
     return 0;
 }
