@@ -3,7 +3,7 @@
 //   (target <= 5 ms);
 // - time from clip_set_source + clip_play to the first position event (target <= 150 ms).
 
-#include "ramp_wav.h"
+#include "media/ramp_capture.h"
 #include "core/media/wav_header.h"
 #include "media/mpv/mpv_clip_player.h"
 #include "media/mpv/mpv_multimedia_control.h"
@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -24,12 +23,12 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     constexpr int RateHz = 8000;
     const QString source = dir.filePath(QStringLiteral("ramp.wav"));
-    if (!bench::writeRampWav(source, RateHz, 4 * RateHz))
+    if (!test::writeRampWav(source, RateHz, 4 * RateHz))
         return 1;
 
     const QString out = dir.filePath(QStringLiteral("out.wav"));
     {
-        media::MpvMultimediaControl control(bench::pcmCaptureOptions(out, RateHz));
+        media::MpvMultimediaControl control(test::pcmCaptureOptions(out, RateHz));
         control.mci_update_interval(10);
         control.mci_file_name(source);
         control.mci_command(QStringLiteral("Open"));
@@ -45,12 +44,10 @@ int main(int argc, char **argv)
         loop.exec();
         control.mci_command(QStringLiteral("close"));
     }
-    QFile result(out);
-    if (result.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = result.readAll().mid(44);
-        const auto *v = reinterpret_cast<const qint16 *>(bytes.constData());
+    {
+        const QVector<qint16> v = test::readCapturedSamples(out);
         // The stretch played last: from the last jump to the end of the output.
-        const qsizetype n = bytes.size() / 2;
+        const qsizetype n = v.size();
         qsizetype begin = 0;
         for (qsizetype i = 1; i < n; ++i)
             if (v[i] != v[i - 1] + 1)

@@ -8,17 +8,15 @@
 //                      end, clip_set_position(start), as a player without a repeat range would
 // The naive method needs real time: untimed, far more plays between two position events.
 
-#include "ramp_wav.h"
+#include "media/ramp_capture.h"
 #include "media/mpv/mpv_clip_player.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <cstdio>
 
 using namespace lirra;
@@ -81,17 +79,7 @@ QVector<qint16> play(const QString &source, const QString &captured, const QMap<
         });
         loop.exec();
     } // the player is gone: its output is closed and complete
-    QFile file(captured);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("RIFF")) { // ao=pcm: its header may carry an extensible format chunk
-        const qsizetype data = bytes.indexOf("data", 12);
-        bytes = data < 0 ? QByteArray() : bytes.mid(data + 8);
-    }
-    QVector<qint16> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.constData(), size_t(samples.size()) * 2);
-    return samples;
+    return test::readCapturedSamples(captured);
 }
 
 struct Figures {
@@ -164,23 +152,23 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("ramp.wav"));
-    if (!bench::writeRampWav(source, RateHz, Samples))
+    if (!test::writeRampWav(source, RateHz, Samples))
         return 1;
 
     const QString untimed = dir.filePath(QStringLiteral("untimed.wav"));
     report("ab-loop, untimed (ao=pcm)",
-           analyse(play(source, untimed, bench::pcmCaptureOptions(untimed, RateHz), Method::AbLoop)));
+           analyse(play(source, untimed, test::pcmCaptureOptions(untimed, RateHz), Method::AbLoop)));
     std::fflush(stdout);
 
     const QString looped = dir.filePath(QStringLiteral("looped.raw"));
     report("ab-loop, real time (SDL disk)",
-           analyse(play(source, looped, bench::realTimeCaptureOptions(looped, RateHz), Method::AbLoop)));
+           analyse(play(source, looped, test::realTimeCaptureOptions(looped, RateHz), Method::AbLoop)));
     std::fflush(stdout);
 
     const QString naive = dir.filePath(QStringLiteral("naive.raw"));
     QVector<qint32> seekPositionsMs;
     report("naive seek-back on position events, real time (SDL disk)",
-           analyse(play(source, naive, bench::realTimeCaptureOptions(naive, RateHz), Method::Naive, &seekPositionsMs)));
+           analyse(play(source, naive, test::realTimeCaptureOptions(naive, RateHz), Method::Naive, &seekPositionsMs)));
     // How late the events told of the end; the rest of the end error is the output's latency.
     if (!seekPositionsMs.isEmpty())
         std::printf("  the seeks were asked at reported positions %d..%d ms (end %d ms)\n",

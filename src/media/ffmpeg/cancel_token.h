@@ -15,7 +15,8 @@ public:
         m_cancelled = true;
     }
     bool isCancelled() const { return m_cancelled.load(std::memory_order_relaxed); }
-    // Runs commit() unless cancelled; cancel() waits for a running commit to end.
+    // Runs commit() unless cancelled; cancel() waits for a running commit to end, so commit()
+    // should be short (a rename, not a wait for the disk).
     template<typename Commit>
     bool commitUnlessCancelled(Commit &&commit)
     {

@@ -9,6 +9,7 @@
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
+#include <unistd.h>
 #endif
 
 extern "C" {
@@ -296,6 +297,13 @@ flushed:
         return fail(QStringLiteral("cannot write %1: %2").arg(targetPath, out.errorString()));
     QElapsedTimer committing;
     committing.start();
+#ifdef Q_OS_LINUX
+    // The long wait for the disk happens here, outside the cancel lock, so that cancelling never
+    // waits for it; commit() then finds little left to sync and only renames.
+    ::fdatasync(out.handle());
+    if (cancelled())
+        return fail(QStringLiteral("cancelled"));
+#endif
     const bool committed = m_cancel ? m_cancel->commitUnlessCancelled([&] { return out.commit(); })
                                     : out.commit();
     result.commitMs = committing.elapsed();

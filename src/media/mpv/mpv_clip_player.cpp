@@ -20,8 +20,9 @@ enum Property : quint64 {
     PropTitle,
 };
 
-// Below a sample's length at any rate up to 96 kHz.
-constexpr double LoopNudgeSeconds = 0.000005;
+// A hair past a millisecond, below a sample's length at any rate up to 96 kHz: mpv rounds a time
+// to the sample before it when the time falls a rounding error short of a sample's start.
+constexpr double SampleNudgeSeconds = 0.000005;
 
 // Position events come at least this often while playing.
 constexpr int MaxPositionGapMs = 90;
@@ -162,7 +163,7 @@ void MpvClipPlayer::seekTo(qint32 positionMs)
     m_requestedMs = positionMs;
     m_seekInFlight = true;
     m_seekReplied = false;
-    m_session->command({QStringLiteral("seek"), QString::number(positionMs / 1000.0, 'f', 3),
+    m_session->command({QStringLiteral("seek"), QString::number(positionMs / 1000.0 + SampleNudgeSeconds, 'f', 6),
                         QStringLiteral("absolute+exact")},
                        ++m_seekId);
 }
@@ -179,8 +180,8 @@ void MpvClipPlayer::clip_set_loop(qint32 startMs, qint32 endMs)
     anchorLoopClock(now);
     // A hair past the millisecond, so that mpv's rounding of the time to a sample lands on the
     // sample that starts it rather than the one before.
-    m_session->setDouble("ab-loop-a", qMax(0, startMs) / 1000.0 + LoopNudgeSeconds);
-    m_session->setDouble("ab-loop-b", endMs / 1000.0 + LoopNudgeSeconds);
+    m_session->setDouble("ab-loop-a", qMax(0, startMs) / 1000.0 + SampleNudgeSeconds);
+    m_session->setDouble("ab-loop-b", endMs / 1000.0 + SampleNudgeSeconds);
 }
 
 void MpvClipPlayer::clip_clear_loop()
@@ -202,8 +203,10 @@ void MpvClipPlayer::onEvent(const mpv_event &event)
         case PropTimePos:
             if (has && !m_atEnd) {
                 m_timePosMs = qRound(*static_cast<double *>(property->data) * 1000.0);
-                // Once playback has moved on from a seek, mpv's position is the truth again.
-                if (!m_seekInFlight && !m_paused && !m_seeking && m_active)
+                // Once playback has moved on from a seek, mpv's position is the truth again;
+                // right after the restart it still lags behind the target by the sound queued for
+                // output, and the position shown must not step back.
+                if (!m_seekInFlight && !m_paused && !m_seeking && m_active && m_timePosMs >= m_requestedMs)
                     m_requestedMs = -1;
                 if (m_loaded && m_requestedMs < 0 && !loopActive())
                     emitPosition();

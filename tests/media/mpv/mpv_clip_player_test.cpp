@@ -1,4 +1,5 @@
 #include "media/media_fixture.h"
+#include "media/ramp_capture.h"
 #include "media/mpv/mpv_clip_player.h"
 #include "support/file_bytes.h"
 #include "support/temp_env.h"
@@ -40,6 +41,7 @@ private slots:
     void seeksExactlyAndPauses();
     void stopReturnsToTheStart();
     void loopRepeatsTheStretch();
+    void seeksAndRepeatsOnTheExactSample();
     void reportsThePictureSize_data();
     void reportsThePictureSize();
     void badSourcesEndStoppedWithAnError_data();
@@ -144,13 +146,20 @@ void MpvClipPlayerTest::seeksExactlyAndPauses()
     player.clip_set_position(2500);
     // While paused the requested position is what the player reports.
     QCOMPARE(player.clip_get_position(), 2500);
-    QTest::qWait(200);
-    QCOMPARE(player.clip_get_position(), 2500);
     QCOMPARE(player.clip_get_state(), int(ClipPlayer::Paused));
 
+    // Playback goes on from the new position, and the position never goes back behind it while
+    // mpv's own figure takes over.
+    QSignalSpy positions(&player, &ClipPlayer::clip_position_changed);
     player.clip_toggle_pause();
     QTRY_COMPARE_WITH_TIMEOUT(player.clip_get_state(), int(ClipPlayer::Playing), 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(player.clip_get_position() > 2550, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(player.clip_get_position() > 2700, 2000);
+    qint32 last = 2500;
+    for (const auto &args : positions) {
+        QVERIFY2(args.at(0).toInt() >= last && args.at(0).toInt() < 3500,
+                 qPrintable(QStringLiteral("%1 after %2").arg(args.at(0).toInt()).arg(last)));
+        last = args.at(0).toInt();
+    }
     player.clip_toggle_pause();
     QCOMPARE(player.clip_get_state(), int(ClipPlayer::Paused));
 }
@@ -165,11 +174,15 @@ void MpvClipPlayerTest::stopReturnsToTheStart()
     player.clip_set_position(1000);
     player.clip_play();
     QTRY_COMPARE_WITH_TIMEOUT(player.clip_get_state(), int(ClipPlayer::Playing), 2000);
+    QSignalSpy states(&player, &ClipPlayer::clip_state_changed);
     player.clip_stop();
+    states.clear();
     QCOMPARE(player.clip_get_state(), int(ClipPlayer::Stopped));
     QCOMPARE(player.clip_get_position(), 0);
-    QTest::qWait(100);
+    // mpv's late reports of the playback that was stopped change nothing.
+    QVERIFY(!states.wait(150));
     QCOMPARE(player.clip_get_state(), int(ClipPlayer::Stopped));
+    QCOMPARE(player.clip_get_position(), 0);
 }
 
 void MpvClipPlayerTest::loopRepeatsTheStretch()
@@ -184,22 +197,66 @@ void MpvClipPlayerTest::loopRepeatsTheStretch()
     player.clip_set_position(1000);
     positions.clear();
     player.clip_play();
-    // Two and a half rounds of the 300 ms stretch.
-    QTest::qWait(800);
-    int wraps = 0;
-    qint32 last = 0;
-    for (const auto &args : positions) {
-        const qint32 p = args.at(0).toInt();
-        QVERIFY2(p >= 1000 && p < 1300, qPrintable(QString::number(p)));
-        if (p < last)
-            ++wraps;
-        last = p;
-    }
-    QVERIFY(wraps >= 1);
+    // Every position lies inside the 300 ms stretch while it wraps round twice.
+    auto wraps = [&] {
+        int count = 0;
+        qint32 last = 0;
+        for (const auto &args : positions) {
+            if (args.at(0).toInt() < last)
+                ++count;
+            last = args.at(0).toInt();
+        }
+        return count;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(wraps() >= 2, 5000);
+    for (const auto &args : positions)
+        QVERIFY2(args.at(0).toInt() >= 1000 && args.at(0).toInt() < 1300, qPrintable(args.at(0).toString()));
     QCOMPARE(player.clip_get_state(), int(ClipPlayer::Playing));
 
     player.clip_clear_loop();
     QTRY_VERIFY_WITH_TIMEOUT(player.clip_get_position() > 1400, 2000);
+}
+
+void MpvClipPlayerTest::seeksAndRepeatsOnTheExactSample()
+{
+    // A ramp (each sample's value is its index) played from 1000 ms with [1000, 1500) repeated
+    // twice, everything mpv outputs written to a file: the captured values show exactly which
+    // samples were heard.
+    constexpr int RateHz = 8000;
+    constexpr int Samples = 3 * RateHz;
+    const QString source = m_env.file(QStringLiteral("ramp.wav"));
+    const QString captured = m_env.file(QStringLiteral("captured.wav"));
+    QVERIFY(test::writeRampWav(source, RateHz, Samples));
+    {
+        QMap<QString, QString> options = test::pcmCaptureOptions(captured, RateHz);
+        options.insert(QStringLiteral("ab-loop-count"), QStringLiteral("2"));
+        MpvClipPlayer player(options);
+        QSignalSpy opened(&player, &ClipPlayer::clip_opened);
+        player.clip_set_source(source);
+        QVERIFY(opened.wait(5000));
+        player.clip_set_loop(1000, 1500);
+        player.clip_set_position(1000);
+        QSignalSpy states(&player, &ClipPlayer::clip_state_changed);
+        player.clip_play();
+        // ao=pcm writes as fast as it can: playing and the end follow each other quickly.
+        QTRY_VERIFY_WITH_TIMEOUT(newStates(states).contains(ClipPlayer::Playing)
+                                     && newStates(states).last() == ClipPlayer::Stopped,
+                                 10000);
+    } // the output file is complete once the player is gone
+
+    const QVector<qint16> heard = test::readCapturedSamples(captured);
+    QVERIFY(!heard.isEmpty());
+    QCOMPARE(int(heard.first()), 8000);
+    QList<QPair<int, int>> jumps;
+    for (qsizetype i = 1; i < heard.size(); ++i)
+        if (heard[i] != heard[i - 1] + 1)
+            jumps.append({heard[i - 1], heard[i]});
+    // Each round ends on the stretch's last sample and the next starts on its first: no gap, no
+    // overlap; after the repeats the clip plays on to its very last sample.
+    QVERIFY(!jumps.isEmpty());
+    for (const auto &jump : jumps)
+        QCOMPARE(jump, qMakePair(11999, 8000));
+    QCOMPARE(int(heard.last()), Samples - 1);
 }
 
 void MpvClipPlayerTest::reportsThePictureSize_data()

@@ -62,7 +62,9 @@ void MpvMultimediaControlTest::playsAStretchAndStopsAtItsEnd()
     QVERIFY(control.mci_position() <= 2400);
     QTRY_COMPARE_WITH_TIMEOUT(control.mci_mode(), MultimediaControl::ModeStopped, 3000);
     QCOMPARE(control.mci_position(), 2400);
-    QTest::qWait(200);
+    // Two more status ticks later, nothing has moved on past the end.
+    QSignalSpy ticks(&control, &MultimediaControl::mci_status);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 2, 2000);
     QCOMPARE(control.mci_position(), 2400);
 
     // mci_from and mci_to apply to one play only: the next goes on from the position.
@@ -72,7 +74,8 @@ void MpvMultimediaControlTest::playsAStretchAndStopsAtItsEnd()
     QVERIFY(control.mci_command(QStringLiteral("stop")));
     QCOMPARE(control.mci_mode(), MultimediaControl::ModeStopped);
     const qint32 stoppedAt = control.mci_position();
-    QTest::qWait(150);
+    ticks.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 2, 2000);
     QVERIFY(qAbs(control.mci_position() - stoppedAt) <= 60);
 }
 
@@ -81,15 +84,14 @@ void MpvMultimediaControlTest::ticksOnlyWhileOpen()
     MpvMultimediaControl control(NullOutput);
     QSignalSpy ticks(&control, &MultimediaControl::mci_status);
     control.mci_update_interval(20);
-    QTest::qWait(100);
-    QCOMPARE(ticks.size(), 0);
+    // No tick within five intervals while no device is open.
+    QVERIFY(!ticks.wait(100));
     control.mci_file_name(m_tone);
     QVERIFY(control.mci_command(QStringLiteral("Open")));
     QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 3, 2000);
     QVERIFY(control.mci_command(QStringLiteral("Close")));
     ticks.clear();
-    QTest::qWait(100);
-    QCOMPARE(ticks.size(), 0);
+    QVERIFY(!ticks.wait(100));
 }
 
 void MpvMultimediaControlTest::commandsInAnyCase_data()

@@ -1,5 +1,5 @@
 #pragma once
-// Fixtures shared by the media benchmarks: a mono ramp whose sample value is its own index, so a
+// Fixtures shared by the media tests and benchmarks: a mono ramp whose sample value is its own index, so a
 // captured sample tells where in the source it came from, and mpv options that write exactly what
 // was played to a file.
 
@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QMap>
 #include <QString>
+#include <QVector>
+#include <cstring>
 
-namespace lirra::bench {
+namespace lirra::test {
 
 // Writes `samples` 16-bit mono samples 0, 1, 2 … at rateHz (samples must stay below 32768).
 inline bool writeRampWav(const QString &path, int rateHz, int samples)
@@ -52,4 +54,21 @@ inline QMap<QString, QString> realTimeCaptureOptions(const QString &outPath, int
             {QStringLiteral("audio-samplerate"), QString::number(rateHz)}};
 }
 
-} // namespace lirra::bench
+// The samples captured into path: a WAV written by ao=pcm (its header may carry an extensible
+// format chunk, so the data chunk is searched for) or the raw samples of SDL's disk driver.
+inline QVector<qint16> readCapturedSamples(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("RIFF")) {
+        const qsizetype data = bytes.indexOf("data", 12);
+        bytes = data < 0 ? QByteArray() : bytes.mid(data + 8);
+    }
+    QVector<qint16> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.constData(), size_t(samples.size()) * 2);
+    return samples;
+}
+
+} // namespace lirra::test
