@@ -20,10 +20,6 @@ enum Property : quint64 {
     PropTitle,
 };
 
-// A hair past a millisecond, below a sample's length at any rate up to 96 kHz: mpv rounds a time
-// to the sample before it when the time falls a rounding error short of a sample's start.
-constexpr double SampleNudgeSeconds = 0.000005;
-
 // Position events come at least this often while playing.
 constexpr int MaxPositionGapMs = 90;
 
@@ -66,6 +62,7 @@ void MpvClipPlayer::clip_set_source(const QString &source)
     m_timePosMs = 0;
     m_requestedMs = -1;
     m_startMs = -1;
+    m_unpauseAfterSeek = false;
     m_size = QSize();
     m_title.clear();
     m_session->setFlag("pause", true);
@@ -94,7 +91,12 @@ void MpvClipPlayer::clip_play()
     const qint32 from = clip_get_position();
     m_active = true;
     m_paused = false;
-    m_session->setFlag("pause", false);
+    // mpv may start playing before a seek asked for just now takes effect, and a moment of the old
+    // position would be heard: playback then starts once the seek has landed.
+    if (m_seekInFlight || m_startMs >= 0)
+        m_unpauseAfterSeek = true;
+    else
+        m_session->setFlag("pause", false);
     if (loopActive())
         anchorLoopClock(from);
     updateState();
@@ -115,6 +117,7 @@ void MpvClipPlayer::clip_pause()
     if (loopActive() && running())
         m_requestedMs = loopClockPosition(); // mpv's own figure is off after a wrap
     m_paused = true;
+    m_unpauseAfterSeek = false;
     m_session->setFlag("pause", true);
     updateState();
 }
@@ -123,6 +126,7 @@ void MpvClipPlayer::clip_stop()
 {
     m_session->setFlag("pause", true);
     m_paused = true;
+    m_unpauseAfterSeek = false;
     m_active = false;
     if (m_loaded)
         seekTo(0);
@@ -157,13 +161,22 @@ void MpvClipPlayer::clip_set_position(qint32 positionMs)
     emitPosition();
 }
 
+void MpvClipPlayer::startDeferredPlay()
+{
+    if (!m_unpauseAfterSeek)
+        return;
+    m_unpauseAfterSeek = false;
+    if (m_active && !m_paused)
+        m_session->setFlag("pause", false);
+}
+
 void MpvClipPlayer::seekTo(qint32 positionMs)
 {
     m_atEnd = false;
     m_requestedMs = positionMs;
     m_seekInFlight = true;
     m_seekReplied = false;
-    m_session->command({QStringLiteral("seek"), QString::number(positionMs / 1000.0 + SampleNudgeSeconds, 'f', 6),
+    m_session->command({QStringLiteral("seek"), MpvSession::exactSecondsText(positionMs),
                         QStringLiteral("absolute+exact")},
                        ++m_seekId);
 }
@@ -178,10 +191,8 @@ void MpvClipPlayer::clip_set_loop(qint32 startMs, qint32 endMs)
     m_loopStartMs = qMax(0, startMs);
     m_loopEndMs = endMs;
     anchorLoopClock(now);
-    // A hair past the millisecond, so that mpv's rounding of the time to a sample lands on the
-    // sample that starts it rather than the one before.
-    m_session->setDouble("ab-loop-a", qMax(0, startMs) / 1000.0 + SampleNudgeSeconds);
-    m_session->setDouble("ab-loop-b", endMs / 1000.0 + SampleNudgeSeconds);
+    m_session->setDouble("ab-loop-a", MpvSession::exactSeconds(qMax(0, startMs)));
+    m_session->setDouble("ab-loop-b", MpvSession::exactSeconds(endMs));
 }
 
 void MpvClipPlayer::clip_clear_loop()
@@ -272,12 +283,14 @@ void MpvClipPlayer::onEvent(const mpv_event &event)
             if (event.error < 0) { // nothing to wait for
                 m_seekInFlight = false;
                 m_requestedMs = -1;
+                startDeferredPlay();
             }
         }
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
         if (m_seekReplied) {
             m_seekInFlight = false;
+            startDeferredPlay();
             updateState();
         }
         break;
@@ -289,6 +302,7 @@ void MpvClipPlayer::onEvent(const mpv_event &event)
             m_loaded = false;
             m_active = false;
             m_startMs = -1;
+            m_unpauseAfterSeek = false;
             updateState();
         } else if (end->reason == MPV_END_FILE_REASON_EOF && !m_loading) {
             m_loaded = false;

@@ -44,6 +44,8 @@ public:
 private:
     void onEvent(const mpv_event &event);
     void seekTo(qint32 positionMs);
+    // Unpauses mpv when clip_play waited for a seek that has now landed (or failed).
+    void startDeferredPlay();
     void updateState();
     void emitPosition();
     void onTick();
@@ -65,6 +67,7 @@ private:
     bool m_paused = true; // only this object pauses mpv (keep-open's pause at the end is the end)
     bool m_atEnd = false; // the end was reached; mpv's late position reports are stale
     bool m_seeking = false;
+    bool m_unpauseAfterSeek = false; // clip_play came while a seek was on its way
     bool m_buffering = false;
     // From a seek's request until playback restarts after it; the restart that counts is the
     // first after the reply to the latest seek command.

@@ -105,30 +105,36 @@ bool MpvMultimediaControl::play()
     const qint32 from = m_fromMs >= 0 ? m_fromMs : (m_atEnd ? 0 : -1);
     const qint32 to = m_toMs;
     m_fromMs = m_toMs = -1;
+    bool seeking = false;
     if (to >= 0 || m_loadedWithEnd) {
         // mpv takes an end position only per file: the file is loaded again for this play, so
         // that playback ends on the exact sample of `to` and no sound after it is heard.
         const qint32 start = from >= 0 ? from : mci_position();
-        // A hair past the millisecond, so that mpv's rounding lands on the sample that starts it.
-        QString perFile = QStringLiteral("start=%1").arg(start / 1000.0 + 0.000005, 0, 'f', 6);
+        QString perFile = QStringLiteral("start=") + MpvSession::exactSecondsText(start);
         if (to >= 0)
-            perFile += QStringLiteral(",end=%1").arg(to / 1000.0 + 0.000005, 0, 'f', 6);
+            perFile += QStringLiteral(",end=") + MpvSession::exactSecondsText(to);
         m_requestedMs = start;
         m_seekReplied = false;
         m_session->command({QStringLiteral("loadfile"), m_openFile, QStringLiteral("replace"), perFile},
                            ++m_seekId);
         m_loadedWithEnd = to >= 0;
     } else if (from >= 0) {
+        seeking = true;
         m_requestedMs = from;
         m_seekReplied = false;
-        m_session->command({QStringLiteral("seek"), QString::number(from / 1000.0, 'f', 3),
+        m_session->command({QStringLiteral("seek"), MpvSession::exactSecondsText(from),
                             QStringLiteral("absolute+exact")},
                            ++m_seekId);
     }
     m_endMs = to;
     m_atEnd = false;
     m_playing = true;
-    m_session->setFlag("pause", false);
+    // mpv may start playing before a seek asked for just now lands, and a moment of the old
+    // position would be heard: then playback starts once it has landed. A file loaded again
+    // starts where it was told, so it plays at once.
+    m_unpauseAfterSeek = seeking;
+    if (!m_unpauseAfterSeek)
+        m_session->setFlag("pause", false);
     return true;
 }
 
@@ -138,11 +144,21 @@ void MpvMultimediaControl::stop()
         m_capture->stop();
         m_recording = false;
     }
+    m_unpauseAfterSeek = false;
     if (m_playing) {
         m_session->setFlag("pause", true);
         m_requestedMs = m_timePosMs;
         m_playing = false;
     }
+}
+
+void MpvMultimediaControl::startDeferredPlay()
+{
+    if (!m_unpauseAfterSeek)
+        return;
+    m_unpauseAfterSeek = false;
+    if (m_playing)
+        m_session->setFlag("pause", false);
 }
 
 void MpvMultimediaControl::close()
@@ -238,15 +254,19 @@ void MpvMultimediaControl::onEvent(const mpv_event &event)
     if (event.event_id == MPV_EVENT_COMMAND_REPLY) {
         if (event.reply_userdata == m_seekId) {
             m_seekReplied = true;
-            if (event.error < 0)
+            if (event.error < 0) {
                 m_requestedMs = -1;
+                startDeferredPlay();
+            }
         }
         return;
     }
     if (event.event_id == MPV_EVENT_PLAYBACK_RESTART) {
         // The first restart after the reply to the latest seek: mpv's position counts again.
-        if (m_seekReplied && m_playing)
+        if (m_seekReplied && m_playing) {
             m_requestedMs = -1;
+            startDeferredPlay();
+        }
         return;
     }
     if (event.event_id != MPV_EVENT_PROPERTY_CHANGE)

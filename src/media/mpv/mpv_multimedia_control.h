@@ -41,6 +41,8 @@ private:
     bool play();
     void stop();
     void close();
+    // Unpauses mpv when play waited for a seek that has now landed (or failed).
+    void startDeferredPlay();
     bool record();
     bool save();
     bool fail(const QString &error);
@@ -60,6 +62,7 @@ private:
     qint32 m_toMs = -1;
     qint32 m_requestedMs = -1; // last seek target, the truth until playback restarts after it
     bool m_seekReplied = false;
+    bool m_unpauseAfterSeek = false; // play came with a seek that has not landed yet
     quint64 m_seekId = 0;
     bool m_loadedWithEnd = false;
     qint32 m_endMs = -1; // the end of the running play, -1 for the end of the file

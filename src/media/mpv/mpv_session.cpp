@@ -14,6 +14,9 @@ void wakeup(void *context)
     QMetaObject::invokeMethod(session, &MpvSession::drainEvents, Qt::QueuedConnection);
 }
 
+// The reply id of the session's own requests; callers' ids travel beside them.
+constexpr quint64 RequestReplyId = 0x5e55105e55105e55ULL;
+
 } // namespace
 
 QMap<QString, QString> MpvSession::playerOptions(const QMap<QString, QString> &specific,
@@ -82,47 +85,105 @@ void MpvSession::drainEvents()
         mpv_event *event = mpv_wait_event(m_handle, 0);
         if (!event || event->event_id == MPV_EVENT_NONE)
             break;
+        const bool isReply = event->event_id == MPV_EVENT_COMMAND_REPLY
+                             || event->event_id == MPV_EVENT_SET_PROPERTY_REPLY;
+        if (isReply && m_awaitingReply && event->reply_userdata == RequestReplyId) {
+            // The request in flight is done: hand its reply on under the caller's id, send the
+            // next one.
+            mpv_event reply = *event;
+            reply.reply_userdata = m_userReplyId;
+            m_awaitingReply = false;
+            sendNext();
+            if (m_onEvent)
+                m_onEvent(reply);
+            continue;
+        }
         if (m_onEvent)
             m_onEvent(*event);
     }
 }
 
-void MpvSession::command(const QStringList &arguments, quint64 replyId)
+void MpvSession::enqueue(Request request)
 {
     if (!m_handle)
         return;
-    QList<QByteArray> bytes;
+    m_pending.push(std::move(request));
+    if (!m_awaitingReply)
+        sendNext();
+}
+
+void MpvSession::sendNext()
+{
+    while (m_handle && !m_awaitingReply && !m_pending.empty()) {
+        Request r = std::move(m_pending.front());
+        m_pending.pop();
+        int rc = 0;
+        if (!r.command.isEmpty()) {
+            QList<const char *> argv;
+            for (const QByteArray &a : r.command)
+                argv << a.constData();
+            argv << nullptr;
+            rc = mpv_command_async(m_handle, RequestReplyId, argv.data());
+        } else if (r.format == MPV_FORMAT_STRING) {
+            char *data = r.text.data();
+            rc = mpv_set_property_async(m_handle, RequestReplyId, r.name.constData(), MPV_FORMAT_STRING, &data);
+        } else if (r.format == MPV_FORMAT_FLAG) {
+            rc = mpv_set_property_async(m_handle, RequestReplyId, r.name.constData(), MPV_FORMAT_FLAG, &r.flag);
+        } else {
+            rc = mpv_set_property_async(m_handle, RequestReplyId, r.name.constData(), MPV_FORMAT_DOUBLE, &r.number);
+        }
+        // A request mpv refuses at once gets no reply: the next one goes straight away.
+        if (rc >= 0) {
+            m_awaitingReply = true;
+            m_userReplyId = r.replyId;
+        }
+    }
+}
+
+void MpvSession::command(const QStringList &arguments, quint64 replyId)
+{
+    Request r;
     for (const QString &a : arguments)
-        bytes << a.toUtf8();
-    QList<const char *> argv;
-    for (const QByteArray &b : bytes)
-        argv << b.constData();
-    argv << nullptr;
-    mpv_command_async(m_handle, replyId, argv.data());
+        r.command << a.toUtf8();
+    r.replyId = replyId;
+    enqueue(std::move(r));
 }
 
 void MpvSession::setString(const char *name, const QString &value)
 {
-    if (!m_handle)
-        return;
-    QByteArray bytes = value.toUtf8();
-    char *data = bytes.data();
-    mpv_set_property_async(m_handle, 0, name, MPV_FORMAT_STRING, &data);
+    Request r;
+    r.name = name;
+    r.format = MPV_FORMAT_STRING;
+    r.text = value.toUtf8();
+    enqueue(std::move(r));
 }
 
 void MpvSession::setFlag(const char *name, bool value)
 {
-    if (!m_handle)
-        return;
-    int flag = value ? 1 : 0;
-    mpv_set_property_async(m_handle, 0, name, MPV_FORMAT_FLAG, &flag);
+    Request r;
+    r.name = name;
+    r.format = MPV_FORMAT_FLAG;
+    r.flag = value ? 1 : 0;
+    enqueue(std::move(r));
 }
 
 void MpvSession::setDouble(const char *name, double value)
 {
-    if (!m_handle)
-        return;
-    mpv_set_property_async(m_handle, 0, name, MPV_FORMAT_DOUBLE, &value);
+    Request r;
+    r.name = name;
+    r.format = MPV_FORMAT_DOUBLE;
+    r.number = value;
+    enqueue(std::move(r));
+}
+
+double MpvSession::exactSeconds(qint32 timeMs)
+{
+    return timeMs / 1000.0 + 0.000005;
+}
+
+QString MpvSession::exactSecondsText(qint32 timeMs)
+{
+    return QString::number(exactSeconds(timeMs), 'f', 6);
 }
 
 qint64 MpvSession::intProperty(const char *name, qint64 fallback) const

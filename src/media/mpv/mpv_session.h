@@ -1,13 +1,18 @@
 #pragma once
 // One libmpv instance driven from the thread that owns this object. Events are drained on that
 // thread (the wakeup callback posts a queued call) and handed to the event handler. Every call
-// made through the session is asynchronous, so none of them waits for mpv's core.
+// made through the session is asynchronous, so none of them waits for mpv's core; mpv may reorder
+// asynchronous requests, so the session sends them one at a time, each after the reply to the one
+// before, and they take effect in the order they were made (a seek before the unpause after it).
 
+#include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <queue>
 
 struct mpv_handle;
 struct mpv_event;
@@ -38,6 +43,12 @@ public:
     void setString(const char *name, const QString &value);
     void setFlag(const char *name, bool value);
     void setDouble(const char *name, double value);
+
+    // A time for mpv that starts on the sample at or after timeMs at any rate up to 96 kHz: a hair
+    // past the millisecond, since mpv rounds a time a rounding error short of a sample's start to
+    // the sample before it.
+    static double exactSeconds(qint32 timeMs);
+    static QString exactSecondsText(qint32 timeMs);
     // Reads a property now; fallback when it is unavailable. Waits only for mpv's core lock, so use
     // it for state the core holds (track data), never for anything that has to be computed.
     qint64 intProperty(const char *name, qint64 fallback) const;
@@ -59,7 +70,22 @@ signals:
     void aboutToTerminate();
 
 private:
+    struct Request {
+        QList<QByteArray> command; // empty for a property
+        QByteArray name;
+        int format = 0; // mpv_format of value
+        QByteArray text;
+        int flag = 0;
+        double number = 0;
+        quint64 replyId = 0;
+    };
+    void enqueue(Request request);
+    void sendNext();
+
     mpv_handle *m_handle = nullptr;
+    std::queue<Request> m_pending; // not yet sent
+    bool m_awaitingReply = false;
+    quint64 m_userReplyId = 0; // of the request in flight
     std::function<void(const mpv_event &)> m_onEvent;
     QString m_error;
 };
