@@ -4,6 +4,7 @@
 // picture when withVideo is set. The container picks its default codecs unless audioEncoder names
 // one (e.g. "real_144", RealAudio 1.0, which takes 8000 Hz mono only).
 
+#include <QFile>
 #include <QString>
 #include <cmath>
 
@@ -200,6 +201,19 @@ inline bool writeTone(const QString &path, const ToneSpec &tone)
         avio_closep(&out->pb);
     avformat_free_context(out);
     return ok;
+}
+
+// Writes the first half of the file at wholePath, plus a few bytes so that it ends inside an
+// encoded frame, to cutPath: a truncated download.
+inline bool writeTruncatedCopy(const QString &wholePath, const QString &cutPath)
+{
+    QFile in(wholePath);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    const QByteArray cut = bytes.left(bytes.size() / 2 + 17);
+    QFile out(cutPath);
+    return out.open(QIODevice::WriteOnly) && out.write(cut) == cut.size();
 }
 
 } // namespace lirra::test

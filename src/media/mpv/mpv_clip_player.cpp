@@ -176,9 +176,7 @@ void MpvClipPlayer::seekTo(qint32 positionMs)
     m_requestedMs = positionMs;
     m_seekInFlight = true;
     m_seekReplied = false;
-    m_session->command({QStringLiteral("seek"), MpvSession::exactSecondsText(positionMs),
-                        QStringLiteral("absolute+exact")},
-                       ++m_seekId);
+    m_session->seekExactly(positionMs, ++m_seekId);
 }
 
 void MpvClipPlayer::clip_set_loop(qint32 startMs, qint32 endMs)
@@ -191,8 +189,8 @@ void MpvClipPlayer::clip_set_loop(qint32 startMs, qint32 endMs)
     m_loopStartMs = qMax(0, startMs);
     m_loopEndMs = endMs;
     anchorLoopClock(now);
-    m_session->setDouble("ab-loop-a", MpvSession::exactSeconds(qMax(0, startMs)));
-    m_session->setDouble("ab-loop-b", MpvSession::exactSeconds(endMs));
+    m_session->setString("ab-loop-a", MpvSession::exactSecondsText(qMax(0, startMs)));
+    m_session->setString("ab-loop-b", MpvSession::exactSecondsText(endMs));
 }
 
 void MpvClipPlayer::clip_clear_loop()

@@ -122,9 +122,7 @@ bool MpvMultimediaControl::play()
         seeking = true;
         m_requestedMs = from;
         m_seekReplied = false;
-        m_session->command({QStringLiteral("seek"), MpvSession::exactSecondsText(from),
-                            QStringLiteral("absolute+exact")},
-                           ++m_seekId);
+        m_session->seekExactly(from, ++m_seekId);
     }
     m_endMs = to;
     m_atEnd = false;

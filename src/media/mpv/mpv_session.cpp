@@ -85,9 +85,8 @@ void MpvSession::drainEvents()
         mpv_event *event = mpv_wait_event(m_handle, 0);
         if (!event || event->event_id == MPV_EVENT_NONE)
             break;
-        const bool isReply = event->event_id == MPV_EVENT_COMMAND_REPLY
-                             || event->event_id == MPV_EVENT_SET_PROPERTY_REPLY;
-        if (isReply && m_awaitingReply && event->reply_userdata == RequestReplyId) {
+        if (event->event_id == MPV_EVENT_COMMAND_REPLY && m_awaitingReply
+            && event->reply_userdata == RequestReplyId) {
             // The request in flight is done: hand its reply on under the caller's id, send the
             // next one.
             mpv_event reply = *event;
@@ -103,37 +102,17 @@ void MpvSession::drainEvents()
     }
 }
 
-void MpvSession::enqueue(Request request)
-{
-    if (!m_handle)
-        return;
-    m_pending.push(std::move(request));
-    if (!m_awaitingReply)
-        sendNext();
-}
-
 void MpvSession::sendNext()
 {
     while (m_handle && !m_awaitingReply && !m_pending.empty()) {
-        Request r = std::move(m_pending.front());
+        const Request r = std::move(m_pending.front());
         m_pending.pop();
-        int rc = 0;
-        if (!r.command.isEmpty()) {
-            QList<const char *> argv;
-            for (const QByteArray &a : r.command)
-                argv << a.constData();
-            argv << nullptr;
-            rc = mpv_command_async(m_handle, RequestReplyId, argv.data());
-        } else if (r.format == MPV_FORMAT_STRING) {
-            char *data = r.text.data();
-            rc = mpv_set_property_async(m_handle, RequestReplyId, r.name.constData(), MPV_FORMAT_STRING, &data);
-        } else if (r.format == MPV_FORMAT_FLAG) {
-            rc = mpv_set_property_async(m_handle, RequestReplyId, r.name.constData(), MPV_FORMAT_FLAG, &r.flag);
-        } else {
-            rc = mpv_set_property_async(m_handle, RequestReplyId, r.name.constData(), MPV_FORMAT_DOUBLE, &r.number);
-        }
+        QList<const char *> argv;
+        for (const QByteArray &a : r.arguments)
+            argv << a.constData();
+        argv << nullptr;
         // A request mpv refuses at once gets no reply: the next one goes straight away.
-        if (rc >= 0) {
+        if (mpv_command_async(m_handle, RequestReplyId, argv.data()) >= 0) {
             m_awaitingReply = true;
             m_userReplyId = r.replyId;
         }
@@ -142,48 +121,35 @@ void MpvSession::sendNext()
 
 void MpvSession::command(const QStringList &arguments, quint64 replyId)
 {
+    if (!m_handle)
+        return;
     Request r;
     for (const QString &a : arguments)
-        r.command << a.toUtf8();
+        r.arguments << a.toUtf8();
     r.replyId = replyId;
-    enqueue(std::move(r));
+    m_pending.push(std::move(r));
+    if (!m_awaitingReply)
+        sendNext();
 }
 
 void MpvSession::setString(const char *name, const QString &value)
 {
-    Request r;
-    r.name = name;
-    r.format = MPV_FORMAT_STRING;
-    r.text = value.toUtf8();
-    enqueue(std::move(r));
+    command({QStringLiteral("set"), QString::fromLatin1(name), value});
 }
 
 void MpvSession::setFlag(const char *name, bool value)
 {
-    Request r;
-    r.name = name;
-    r.format = MPV_FORMAT_FLAG;
-    r.flag = value ? 1 : 0;
-    enqueue(std::move(r));
+    setString(name, value ? QStringLiteral("yes") : QStringLiteral("no"));
 }
 
-void MpvSession::setDouble(const char *name, double value)
+void MpvSession::seekExactly(qint32 positionMs, quint64 replyId)
 {
-    Request r;
-    r.name = name;
-    r.format = MPV_FORMAT_DOUBLE;
-    r.number = value;
-    enqueue(std::move(r));
-}
-
-double MpvSession::exactSeconds(qint32 timeMs)
-{
-    return timeMs / 1000.0 + 0.000005;
+    command({QStringLiteral("seek"), exactSecondsText(positionMs), QStringLiteral("absolute+exact")}, replyId);
 }
 
 QString MpvSession::exactSecondsText(qint32 timeMs)
 {
-    return QString::number(exactSeconds(timeMs), 'f', 6);
+    return QString::number(timeMs / 1000.0 + 0.000005, 'f', 6);
 }
 
 qint64 MpvSession::intProperty(const char *name, qint64 fallback) const

@@ -40,14 +40,15 @@ public:
 
     // The reply (MPV_EVENT_COMMAND_REPLY) carries replyId as reply_userdata.
     void command(const QStringList &arguments, quint64 replyId = 0);
+    // Sets a property or option from its text, as mpv's "set" command does.
     void setString(const char *name, const QString &value);
     void setFlag(const char *name, bool value);
-    void setDouble(const char *name, double value);
+    // An exact seek to the sample at positionMs (see exactSecondsText).
+    void seekExactly(qint32 positionMs, quint64 replyId);
 
     // A time for mpv that starts on the sample at or after timeMs at any rate up to 96 kHz: a hair
     // past the millisecond, since mpv rounds a time a rounding error short of a sample's start to
     // the sample before it.
-    static double exactSeconds(qint32 timeMs);
     static QString exactSecondsText(qint32 timeMs);
     // Reads a property now; fallback when it is unavailable. Waits only for mpv's core lock, so use
     // it for state the core holds (track data), never for anything that has to be computed.
@@ -71,15 +72,9 @@ signals:
 
 private:
     struct Request {
-        QList<QByteArray> command; // empty for a property
-        QByteArray name;
-        int format = 0; // mpv_format of value
-        QByteArray text;
-        int flag = 0;
-        double number = 0;
+        QList<QByteArray> arguments;
         quint64 replyId = 0;
     };
-    void enqueue(Request request);
     void sendNext();
 
     mpv_handle *m_handle = nullptr;

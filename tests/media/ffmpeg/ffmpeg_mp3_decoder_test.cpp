@@ -165,14 +165,8 @@ void FfmpegMp3DecoderTest::truncatedMp3GivesTheSoundThatIsThere()
     tone.durationMs = 2000;
     const QString whole = m_env.file(QStringLiteral("whole.mp3"));
     QVERIFY(test::writeTone(whole, tone));
-    QFile in(whole);
-    QVERIFY(in.open(QIODevice::ReadOnly));
-    const QByteArray bytes = in.readAll();
     const QString cut = m_env.file(QStringLiteral("cut.mp3"));
-    QFile out(cut);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(bytes.left(bytes.size() / 2 + 17)); // ends inside a frame
-    out.close();
+    QVERIFY(test::writeTruncatedCopy(whole, cut));
 
     const Decoded result = decode(cut, m_env.file(QStringLiteral("cut.wav")));
     QVERIFY(result.done);

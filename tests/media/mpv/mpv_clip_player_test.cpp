@@ -336,14 +336,8 @@ void MpvClipPlayerTest::badSourcesEndStoppedWithAnError()
 void MpvClipPlayerTest::truncatedMp3PlaysToItsEnd()
 {
     const QString whole = makeTone(QStringLiteral("whole.mp3"), 1000);
-    QFile in(whole);
-    QVERIFY(in.open(QIODevice::ReadOnly));
-    const QByteArray bytes = in.readAll();
     const QString cut = m_env.file(QStringLiteral("cut.mp3"));
-    QFile out(cut);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(bytes.left(bytes.size() / 2 + 17));
-    out.close();
+    QVERIFY(test::writeTruncatedCopy(whole, cut));
 
     MpvClipPlayer player(nullOutput(true));
     QSignalSpy opened(&player, &ClipPlayer::clip_opened);
