@@ -340,7 +340,7 @@ void RepeaterWindow::buildTextPane()
 
 void RepeaterWindow::buildEditorToolbar()
 {
-    const FontMenus fonts = splitFontMenus(QFontDatabase::families());
+    const FontMenus fonts = splitFontMenus(QFontDatabase::families(), QFontDatabase::families(QFontDatabase::SimplifiedChinese));
     for (const EditorButton &b : EditorButtons) {
         if (!*b.key) {
             m_tbToolBar->addSeparator();
