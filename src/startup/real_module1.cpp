@@ -31,6 +31,8 @@ public:
         : LearnerWindow(paths, settings, std::move(media), m_sink), m_sink(this, LearnerSession::MessageTitle)
     {
     }
+    // The last save may have something to tell while the sink still exists.
+    ~LearnerMainWindow() override { session().unload(); }
 
 private:
     gui::MessageBoxSink m_sink;

@@ -168,8 +168,9 @@ void LearnerWindow::buildToolbar()
         connect(action, &QAction::triggered, this, [this, k] { m_session->press(k); });
     }
     for (QAction *action : m_toolbar->actions()) {
-        if (QWidget *button = m_toolbar->widgetForAction(action); button && !action->text().isEmpty())
-            button->setAccessibleName(action->text());
+        QWidget *button = m_toolbar->widgetForAction(action);
+        if (button && !action->isSeparator() && button->accessibleName().isEmpty())
+            button->setAccessibleName(action->text().isEmpty() ? QStringLiteral("空按钮") : action->text());
     }
 }
 

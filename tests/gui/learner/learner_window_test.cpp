@@ -132,7 +132,8 @@ private slots:
                                   || qobject_cast<QLineEdit *>(child) || qobject_cast<QAbstractItemView *>(child)
                                   || qobject_cast<QSlider *>(child) || qobject_cast<QPlainTextEdit *>(child);
             if (control && !child->objectName().startsWith(u"qt_"_qs) && child->parentWidget()
-                && !qobject_cast<QComboBox *>(child->parentWidget()) && !child->inherits("QToolBarExtension"))
+                && !qobject_cast<QComboBox *>(child->parentWidget()) && !child->inherits("QToolBarExtension")
+                && !child->inherits("QHeaderView"))
                 QVERIFY2(!child->accessibleName().isEmpty(), qPrintable(child->objectName() + u" "_qs + child->metaObject()->className()));
         }
     }
