@@ -21,7 +21,7 @@ public:
     virtual std::unique_ptr<Mp3Decoder> createMp3Decoder() const;
     virtual std::unique_ptr<MultimediaControl> createMultimediaControl() const;
     virtual std::unique_ptr<SpeechVoice> createSpeechVoice() const;
-    // The mixer of the first sound card, for a window's volume sliders.
+    // The mixer of the first sound card.
     virtual std::unique_ptr<Mixer> createMixer() const;
     // A widget that shows the pictures of `player` (one of this factory's players) while it is
     // shown; the player plays sound only before and after. nullptr for a player without pictures.

@@ -4,7 +4,7 @@
 #include "gui/common/window_placement.h"
 #include "gui/common/message_box_sink.h"
 #include "gui/learner/learner_window.h"
-#include "gui/repeater/bofang.h"
+#include "gui/repeater/repeater_window.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -46,7 +46,10 @@ std::unique_ptr<QMainWindow> Main(const QString &tail, const AppPaths &paths,
     if (!tail.isEmpty()) {
         guard.registerInstance();
         settings.save(QStringLiteral("mirlet"), QStringLiteral("Startup"), QStringLiteral("filelrt"), tail);
-        auto window = std::make_unique<bofang>(paths, settings);
+        RepeaterWindow::Ports ports;
+        ports.clipPlayer = media.createClipPlayer();
+        ports.mixer = media.createMixer();
+        auto window = std::make_unique<RepeaterWindow>(paths, settings, std::move(ports));
         showMaximisedWindow(window.get());
         window->Timer6()->start();
         return window;
