@@ -59,6 +59,9 @@ QTreeWidget *makeList(const QString &objectName, const QString &accessibleName, 
     list->setUniformRowHeights(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->header()->setStretchLastSection(true);
+    // The number columns take what their texts need; the texts get the rest.
+    for (int column = 0; column + 1 < columns.size(); ++column)
+        list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     return list;
 }
 
@@ -203,6 +206,7 @@ QWidget *LearnerWindow::buildListsPanel()
     split->addWidget(left);
     split->addWidget(right);
     split->setStretchFactor(1, 2);
+    split->setSizes({1, 2});
     auto *layout = new QHBoxLayout(panel);
     layout->addWidget(split);
 
