@@ -8,7 +8,7 @@
 #include "gui/repeater/splitter_bar.h"
 #include "gui/widgets/desktop_file_dialogs.h"
 #include "gui/widgets/desktop_launcher.h"
-#include "gui/widgets/message_box_sink.h"
+#include "gui/common/message_box_sink.h"
 #include "gui/widgets/rich_text_box.h"
 
 #include <QAction>
