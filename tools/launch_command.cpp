@@ -1,6 +1,6 @@
 #include "tool_commands.h"
 
-#include "core/common/desktop_launcher.h"
+#include "core/common/desktop_entry_launcher.h"
 #include "core/common/instance_guard.h"
 #include "exec_program_starter.h"
 
@@ -17,7 +17,7 @@ int runLaunch(const QStringList &arguments)
     const AppPaths paths = AppPaths::fromEnvironment();
     ExecProgramStarter starter;
     const InstanceGuard probe(paths.instanceLockFolder());
-    DesktopLauncher launcher(paths, SettingsStore(paths.configFolder()), starter,
+    DesktopEntryLauncher launcher(paths, SettingsStore(paths.configFolder()), starter,
                              QCoreApplication::applicationDirPath() + QStringLiteral("/lirra"),
                              [&probe] { return probe.anyInstanceRuns(); },
                              [](const QString &line) { printError(line + QLatin1Char('\n')); });

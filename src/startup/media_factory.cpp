@@ -1,5 +1,6 @@
 #include "startup/media_factory.h"
 
+#include "media/alsa/alsa_mixer.h"
 #include "media/espeak/espeak_speech_voice.h"
 #include "media/ffmpeg/ffmpeg_mp3_decoder.h"
 #include "media/mpv/mpv_clip_player.h"
@@ -26,6 +27,11 @@ std::unique_ptr<MultimediaControl> MediaFactory::createMultimediaControl() const
 std::unique_ptr<SpeechVoice> MediaFactory::createSpeechVoice() const
 {
     return std::make_unique<media::EspeakSpeechVoice>();
+}
+
+std::unique_ptr<Mixer> MediaFactory::createMixer() const
+{
+    return std::make_unique<media::AlsaMixer>();
 }
 
 QWidget *MediaFactory::createVideoSurface(ClipPlayer &player, QWidget *parent) const

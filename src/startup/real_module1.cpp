@@ -4,7 +4,8 @@
 #include "core/repeater/text_library.h"
 #include "gui/common/window_placement.h"
 #include "gui/learner/goodgirl.h"
-#include "gui/repeater/bofang.h"
+#include "gui/repeater/repeater_window.h"
+#include "startup/media_factory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,7 +54,11 @@ std::unique_ptr<QMainWindow> Main(const QString &tail, const AppPaths &paths,
         guard.registerInstance();
         settings.save(QStringLiteral("mirlet"), QStringLiteral("Startup"), QStringLiteral("filelrt"), tail);
         setDesktopIdentity(QStringLiteral("lirra-repeater"));
-        auto window = std::make_unique<bofang>(paths, settings);
+        const MediaFactory media;
+        RepeaterWindow::Ports ports;
+        ports.clipPlayer = media.createClipPlayer();
+        ports.mixer = media.createMixer();
+        auto window = std::make_unique<RepeaterWindow>(paths, settings, std::move(ports));
         showMaximisedWindow(window.get());
         window->Timer6()->start();
         return window;

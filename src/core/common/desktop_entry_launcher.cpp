@@ -1,4 +1,4 @@
-#include "core/common/desktop_launcher.h"
+#include "core/common/desktop_entry_launcher.h"
 
 #include "core/common/atomic_file.h"
 #include "core/learner/course_codec.h"
@@ -16,14 +16,14 @@ constexpr qint64 LargestDataFile = qint64(1) << 30;
 
 } // namespace
 
-DesktopLauncher::DesktopLauncher(AppPaths paths, SettingsStore settings, ProgramStarter &starter, QString program,
+DesktopEntryLauncher::DesktopEntryLauncher(AppPaths paths, SettingsStore settings, ProgramStarter &starter, QString program,
                                  std::function<bool()> anyInstanceRuns, std::function<void(const QString &)> say)
     : m_paths(std::move(paths)), m_settings(std::move(settings)), m_starter(starter), m_program(std::move(program)),
       m_anyInstanceRuns(std::move(anyInstanceRuns)), m_say(std::move(say))
 {
 }
 
-int DesktopLauncher::launch(const QString &window, const QString &file)
+int DesktopEntryLauncher::launch(const QString &window, const QString &file)
 {
     if (window != QLatin1String("learner") && window != QLatin1String("repeater")) {
         m_say(QStringLiteral("unknown window \"%1\": learner or repeater").arg(window));
@@ -44,20 +44,20 @@ int DesktopLauncher::launch(const QString &window, const QString &file)
     return refuse(QStringLiteral("%1: neither a text library (.lrt) nor a course (.yin)").arg(file));
 }
 
-int DesktopLauncher::start(const QStringList &arguments)
+int DesktopEntryLauncher::start(const QStringList &arguments)
 {
     QString error;
     m_starter.replaceProcess(m_program, arguments, &error);
     return refuse(QStringLiteral("%1: cannot start: %2").arg(m_program, error));
 }
 
-int DesktopLauncher::refuse(const QString &why)
+int DesktopEntryLauncher::refuse(const QString &why)
 {
     m_say(why);
     return 1;
 }
 
-int DesktopLauncher::openLibrary(const QString &path)
+int DesktopEntryLauncher::openLibrary(const QString &path)
 {
     QByteArray bytes;
     QString error;
@@ -68,7 +68,7 @@ int DesktopLauncher::openLibrary(const QString &path)
     return start({path});
 }
 
-int DesktopLauncher::openCourse(const QString &path)
+int DesktopEntryLauncher::openCourse(const QString &path)
 {
     QByteArray bytes;
     QString error;

@@ -23,10 +23,10 @@
 
 namespace lirra {
 
-class DesktopLauncher {
+class DesktopEntryLauncher {
 public:
     // say receives each message line as it arises (before the program is started).
-    DesktopLauncher(AppPaths paths, SettingsStore settings, ProgramStarter &starter, QString program,
+    DesktopEntryLauncher(AppPaths paths, SettingsStore settings, ProgramStarter &starter, QString program,
                     std::function<bool()> anyInstanceRuns, std::function<void(const QString &)> say);
 
     // window: "learner" or "repeater"; file: empty when the entry was opened without one.

@@ -1,4 +1,4 @@
-#include "core/common/desktop_launcher.h"
+#include "core/common/desktop_entry_launcher.h"
 #include "core/learner/course_codec.h"
 #include "core/repeater/library_codec.h"
 #include "support/temp_env.h"
@@ -44,7 +44,7 @@ QByteArray smallCourse()
 
 } // namespace
 
-class DesktopLauncherTest : public QObject {
+class DesktopEntryLauncherTest : public QObject {
     Q_OBJECT
 private slots:
     void launch_data()
@@ -103,7 +103,7 @@ private slots:
         const SettingsStore settings(env.paths.configFolder());
         RecordingStarter starter;
         QStringList said;
-        DesktopLauncher launcher(env.paths, settings, starter, "/opt/lirra/bin/lirra", [running] { return running; },
+        DesktopEntryLauncher launcher(env.paths, settings, starter, "/opt/lirra/bin/lirra", [running] { return running; },
                                  [&said](const QString &line) { said << line; });
         const QString path = file.isEmpty() ? QString() : env.file(file);
         QCOMPARE(launcher.launch(window, path), exitCode);
@@ -121,5 +121,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DesktopLauncherTest)
-#include "desktop_launcher_test.moc"
+QTEST_GUILESS_MAIN(DesktopEntryLauncherTest)
+#include "desktop_entry_launcher_test.moc"
