@@ -75,6 +75,8 @@ public:
     {
         QElapsedTimer t;
         t.start();
+        if (onPlay && command.compare(QLatin1String("play"), Qt::CaseInsensitive) == 0)
+            onPlay();
         const bool ok = m_inner.mci_command(command);
         qint64 &longest = longestMs[command.toLower()];
         longest = std::max(longest, t.elapsed());
@@ -88,6 +90,7 @@ public:
     QString lastError() const override { return m_inner.lastError(); }
 
     QMap<QString, qint64> longestMs;
+    std::function<void()> onPlay;
 
 private:
     MultimediaControl &m_inner;
@@ -144,17 +147,26 @@ void firstSound()
     learner.session.load();
     const qint64 startMs = 18000 * 100;
     QList<qint64> figures;
+    QList<qint64> playSent;
     for (int click = 0; click < 6; ++click) {
         QElapsedTimer t;
         t.start();
+        qint64 playAtMs = -1;
+        learner.timed.onPlay = [&] { playAtMs = t.elapsed(); };
         learner.session.clickLesson(click % 2 == 0 ? 1 : 0);
         const bool sounded = runUntil([&] {
             return learner.control.mci_mode() == MultimediaControl::ModePlaying
                    && learner.control.mci_position() > startMs;
         }, 10000);
         figures << (sounded ? t.elapsed() : -1);
+        playSent << playAtMs;
+        learner.timed.onPlay = nullptr;
     }
     std::sort(figures.begin(), figures.end());
+    std::sort(playSent.begin(), playSent.end());
+    std::printf("  the play command was sent after: median %lld ms, worst %lld ms; the rest is the control "
+                "loading and seeking\n",
+                static_cast<long long>(playSent[playSent.size() / 2]), static_cast<long long>(playSent.last()));
     std::printf("first sound after a lesson row click, 60-minute MP3 (6 clicks): median %lld ms, worst %lld ms "
                 "(target <= 150 ms)\n",
                 static_cast<long long>(figures[figures.size() / 2]), static_cast<long long>(figures.last()));
