@@ -13,6 +13,8 @@ int runMci(const QStringList &arguments);
 int runYin(const QStringList &arguments);
 int runPlan(const QStringList &arguments);
 int runExport(const QStringList &arguments);
+int runDemo(const QStringList &arguments);
+int runLaunch(const QStringList &arguments);
 
 // Prints text to stdout / stderr as UTF-8.
 void printOut(const QString &text);
