@@ -1,5 +1,6 @@
 #include "core/learner/learner_session.h"
 
+#include "core/learner/caption_bar_geometry.h"
 #include "core/learner/course_list.h"
 #include "core/learner/learner_choices.h"
 #include "core/learner/plan_file.h"
@@ -50,6 +51,11 @@ LearnerSession::LearnerSession(const LearnerPorts &ports, QObject *parent)
             && m_loop->lines().english != m_maskedEnglish)
             showMask();
         emit linesChanged();
+        if (m_miniShown) {
+            const SentenceRow row = m_loop->rows().value(m_loop->selectedRow());
+            m_miniLines = {row.english, row.chinese, caption_bar::heightTwips(m_options.checks[1])};
+            emit miniLinesChanged();
+        }
     });
     connect(m_loop.get(), &SentenceLoop::learnedChanged, this, [this](int row) {
         if (m_selectedLesson >= 0 && m_selectedLesson < m_lessonRows.size()) {
@@ -306,7 +312,8 @@ void LearnerSession::press(const QString &key)
         m_loop->setSinglePlay(false);
         m_loop->setView(LearnerView::Lists);
         m_loop->resetRepeatCount();
-    } else if (key == QStringView(u"浏览")) {
+    } else if (key == QStringView(u"浏览") || key == QStringView(u"小窗口")) {
+        const bool mini = key == QStringView(u"小窗口");
         m_panel = LearnerPanel::Text;
         m_loop->setView(LearnerView::Browse);
         m_loop->setLinesVisible(true, true);
@@ -316,9 +323,13 @@ void LearnerSession::press(const QString &key)
         m_textPanel.answerButtonVisible = false;
         m_loop->setSinglePlay(false);
         m_loop->resetRepeatCount();
+        if (mini)
+            m_miniShown = true;
         emit stateChanged();
         if (planCheck())
             m_loop->playSentence();
+        if (mini)
+            emit miniRequested();
     } else if (key == QStringView(u"听写")) {
         m_panel = LearnerPanel::Text;
         m_loop->setView(LearnerView::Dictation);

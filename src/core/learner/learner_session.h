@@ -71,6 +71,14 @@ struct TextPanelState {
     bool readAloudVisible = false;  // Command6 "Lirra朗读"
 };
 
+// What the mini caption bar shows; written on every play while the bar is in use.
+struct MiniLines {
+    QString upper; // the sentence's English text
+    QString lower; // the sentence's Chinese text
+    int heightTwips = 660; // 660 with the Chinese line shown, else 360
+    friend bool operator==(const MiniLines &, const MiniLines &) = default;
+};
+
 struct ToolbarState {
     bool playEnabled = true;          // 播放
     bool sentenceStepsEnabled = true; // 上句, 下句
@@ -131,6 +139,11 @@ public:
     const FullText &fullText() const { return m_fullText; }
     const QString &exerciseRtf() const { return m_exerciseRtf; } // as loaded into the editor
     const StudyPlan &plan() const { return m_plan; }
+    // True while the mini caption bar is in use: from "小窗口" until the learner window is
+    // activated again. While true, every play writes miniLines() and emits miniLinesChanged().
+    bool miniShown() const { return m_miniShown; }
+    void setMiniShown(bool shown) { m_miniShown = shown; }
+    const MiniLines &miniLines() const { return m_miniLines; }
     SentenceLoop &loop() { return *m_loop; }
     const SentenceLoop &loop() const { return *m_loop; }
 
@@ -174,6 +187,9 @@ signals:
     void fullTextSelection(int start, int length);
     void openExternally(const QString &pathOrAddress);
     void quitRequested();
+    void miniLinesChanged();
+    // "小窗口" set up the mini view and played: open the bar and hide the learner window.
+    void miniRequested();
 
 private:
     // SentenceLoopHost
@@ -230,6 +246,8 @@ private:
     QString m_exerciseRtf;
     QString m_maskedEnglish; // the English line the dictation mask was made from
     bool m_unloaded = false;
+    bool m_miniShown = false;
+    MiniLines m_miniLines;
 };
 
 } // namespace lirra

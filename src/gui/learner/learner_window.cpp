@@ -2,6 +2,7 @@
 
 #include "core/learner/learner_choices.h"
 #include "core/media/volume_slider.h"
+#include "gui/learner/caption_bar.h"
 #include "gui/widgets/rich_text_box.h"
 
 #include <QAction>
@@ -99,6 +100,7 @@ LearnerWindow::LearnerWindow(const AppPaths &paths, const SettingsStore &setting
     m_panels->addWidget(m_textPanel);
     m_panels->addWidget(m_optionsPanel);
     setCentralWidget(m_panels);
+    m_captionBar = std::make_unique<CaptionBar>();
     bindSession();
     qApp->installEventFilter(this);
     refreshState();
@@ -107,6 +109,7 @@ LearnerWindow::LearnerWindow(const AppPaths &paths, const SettingsStore &setting
 
 LearnerWindow::~LearnerWindow()
 {
+    m_closing = true;
     qApp->removeEventFilter(this);
     m_session->unload();
 }
@@ -150,8 +153,8 @@ void LearnerWindow::buildToolbar()
             m_viewGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, key] { m_session->press(key); });
     }
-    // The caption bar and the own-voice recording are not part of this window yet.
-    for (const char16_t *key : {u"小窗口", u"录音机", u"放音"})
+    // The own-voice recording is not part of this window yet.
+    for (const char16_t *key : {u"录音机", u"放音"})
         m_toolbar->findChild<QAction *>(QString::fromUtf16(key))->setEnabled(false);
 
     m_speakerSlider = named(new QSlider(Qt::Vertical), QStringLiteral("Slider1(0)"), QStringLiteral("系统主音量"));
@@ -349,6 +352,39 @@ void LearnerWindow::bindSession()
     connect(s, &LearnerSession::fullTextSelection, this, [this](int start, int length) { m_answerBox->select(start, length); });
     connect(s, &LearnerSession::openExternally, this, &LearnerWindow::openExternally);
     connect(s, &LearnerSession::quitRequested, this, &QWidget::close);
+    connect(s, &LearnerSession::miniLinesChanged, this, &LearnerWindow::refreshMiniLines);
+    connect(s, &LearnerSession::miniRequested, this, [this] {
+        m_captionBar->open();
+        hide();
+    });
+    connect(m_captionBar.get(), &CaptionBar::backRequested, this, &LearnerWindow::showFromCaptionBar);
+}
+
+void LearnerWindow::refreshMiniLines()
+{
+    const MiniLines &lines = m_session->miniLines();
+    m_captionBar->setUpperLine(lines.upper);
+    m_captionBar->setLowerLine(lines.lower);
+    m_captionBar->setHeightTwips(lines.heightTwips);
+}
+
+// "↓" or any other close of the bar: the learner window comes back, and the loop stops writing
+// to the bar. Never a quit, even though the learner window was hidden.
+void LearnerWindow::showFromCaptionBar()
+{
+    if (m_closing)
+        return;
+    m_session->setMiniShown(false);
+    show();
+    raise();
+    activateWindow();
+}
+
+void LearnerWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_session->setMiniShown(false);
+    QMainWindow::changeEvent(event);
 }
 
 void LearnerWindow::load()
@@ -588,6 +624,8 @@ bool LearnerWindow::eventFilter(QObject *watched, QEvent *event)
 
 void LearnerWindow::closeEvent(QCloseEvent *event)
 {
+    m_closing = true;
+    m_captionBar->close();
     m_session->unload();
     event->accept();
 }

@@ -43,6 +43,8 @@ namespace gui {
 class RichTextBox;
 }
 
+class CaptionBar;
+
 // The media this window owns, made by the program's media factory.
 struct LearnerMedia {
     std::unique_ptr<MultimediaControl> control;
@@ -65,6 +67,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildToolbar();
@@ -83,6 +86,8 @@ private:
     void refreshAnswer();
     void layoutTextPanel();
     void openExternally(const QString &pathOrAddress);
+    void refreshMiniLines();
+    void showFromCaptionBar();
 
     const AppPaths &m_paths;
     const SettingsStore &m_settings;
@@ -119,6 +124,8 @@ private:
     QPushButton *m_changeStartDay = nullptr;
     QComboBox *m_planCounts[2] = {nullptr, nullptr};
     QCheckBox *m_checks[4] = {nullptr, nullptr, nullptr, nullptr};
+    std::unique_ptr<CaptionBar> m_captionBar; // goodgirl22, no parent
+    bool m_closing = false;
     QComboBox *m_plays = nullptr;
     QComboBox *m_pause = nullptr;
     QButtonGroup *m_order = nullptr;

@@ -433,6 +433,8 @@ private slots:
                             << AnswerPlacement::Hidden << true;
         QTest::newRow("浏览") << "浏览" << LearnerPanel::Text << LearnerView::Browse << true << true << true
                             << AnswerPlacement::Hidden << true;
+        QTest::newRow("小窗口") << "小窗口" << LearnerPanel::Text << LearnerView::Browse << true << true << true
+                              << AnswerPlacement::Hidden << true;
         QTest::newRow("听写") << "听写" << LearnerPanel::Text << LearnerView::Dictation << false << true << false
                             << AnswerPlacement::Dictation << true;
         QTest::newRow("全文") << "全文" << LearnerPanel::Text << LearnerView::FullText << false << false << true
@@ -466,6 +468,39 @@ private slots:
         QCOMPARE(s.toolbar().playEnabled, playEnabled);
         QCOMPARE(s.toolbar().sentenceStepsEnabled, playEnabled);
         QCOMPARE(s.textPanel().readAloudVisible, view == LearnerView::Exercise);
+    }
+
+    void miniViewWritesTheBarOnEveryPlayUntilTheWindowIsBack_data()
+    {
+        QTest::addColumn<bool>("chineseShown");
+        QTest::addColumn<int>("heightTwips");
+        QTest::newRow("both lines") << true << 660;
+        QTest::newRow("English only") << false << 360;
+    }
+    void miniViewWritesTheBarOnEveryPlayUntilTheWindowIsBack()
+    {
+        QFETCH(bool, chineseShown);
+        QFETCH(int, heightTwips);
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({3}));
+        LearnerSession &s = rig.start();
+        s.setCheck(1, chineseShown);
+        QVERIFY(!s.miniShown());
+        QList<QString> order;
+        connect(&s, &LearnerSession::miniLinesChanged, this, [&] { order << u"lines"_qs; });
+        connect(&s, &LearnerSession::miniRequested, this, [&] { order << u"open"_qs; });
+        s.press(u"小窗口"_qs);
+        // The bar's lines are written before it is asked to open.
+        QCOMPARE(order, (QList<QString>{u"lines"_qs, u"open"_qs}));
+        QVERIFY(s.miniShown());
+        QVERIFY(!s.loop().singlePlay());
+        QCOMPARE(s.miniLines(), (MiniLines{u"Lesson 1 sentence 1."_qs, u"第1课第1句。"_qs, heightTwips}));
+        rig.finishPlayAndPause();
+        QCOMPARE(s.miniLines().upper, u"Lesson 1 sentence 2."_qs);
+        s.setMiniShown(false);
+        rig.finishPlayAndPause();
+        QCOMPARE(s.miniLines().upper, u"Lesson 1 sentence 2."_qs);
+        QCOMPARE(order.size(), 3);
     }
 
     void fullTextSelectsThePlayedSentence()

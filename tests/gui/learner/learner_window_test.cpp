@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -95,6 +97,15 @@ struct WindowRig {
     std::unique_ptr<LearnerWindow> window;
 };
 
+// A mouse event at a global position, as a drag across the screen delivers it.
+void sendMouse(QWidget *widget, QEvent::Type type, QPoint global)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(widget->mapFromGlobal(global)), QPointF(global), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
 } // namespace
 
 class LearnerWindowTest : public QObject {
@@ -123,7 +134,7 @@ private slots:
         QVERIFY(!rig.find<QCheckBox>(u"Check2(2)"_qs)->isChecked());
         QVERIFY(!rig.find<QCheckBox>(u"Check2(3)"_qs)->isEnabled());
         QVERIFY(rig.find<QAction>(u"前课"_qs)->isVisible());
-        QVERIFY(!rig.find<QAction>(u"小窗口"_qs)->isEnabled());
+        QVERIFY(rig.find<QAction>(u"小窗口"_qs)->isEnabled());
         QCOMPARE(rig.currentPanel()->objectName(), u"Picture1"_qs);
         QVERIFY(rig.find<QAction>(u"句库"_qs)->isChecked());
         // The queued first play has started.
@@ -228,6 +239,66 @@ private slots:
         QVERIFY(rig.sink.messages[0].text.startsWith(u"黄金分割记忆法不能自选组别！"_qs));
         QCOMPARE(lessons->indexOfTopLevelItem(lessons->currentItem()), 0);
         QCOMPARE(rig.find<QTreeWidget>(u"ListView2"_qs)->topLevelItemCount(), 3);
+    }
+
+    void theCaptionBarStandsInForTheWindowAndNeverQuits()
+    {
+        WindowRig rig;
+        LearnerWindow &w = rig.open();
+        QWidget *bar = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == u"goodgirl22"_qs)
+                bar = top;
+        QVERIFY(bar);
+        QVERIFY(!bar->parent());
+        QVERIFY(bar->windowFlags().testFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
+        QVERIFY(!bar->isVisible());
+        auto *upper = bar->findChild<QLabel *>(u"Label1"_qs);
+        auto *lower = bar->findChild<QLabel *>(u"Label2"_qs);
+        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+
+        rig.press(u"小窗口"_qs);
+        QVERIFY(!w.isVisible());
+        QVERIFY(bar->isVisible());
+        QVERIFY(w.session().miniShown());
+        QVERIFY(rig.find<QAction>(u"浏览"_qs)->isChecked());
+        // The lines were written while the bar was still hidden.
+        QCOMPARE(upper->text(), u"Lesson 1 sentence 1."_qs);
+        QCOMPARE(lower->text(), u"第1课第1句。"_qs);
+        QCOMPARE(bar->geometry(), QRect(40, -1, 720, 44));
+        QCOMPARE(bar->focusWidget(), bar->findChild<QWidget *>(u"Text1"_qs));
+
+        // Either line drags the whole bar by the pointer's global movement; release ends it.
+        QPoint expected(40, -1);
+        for (QLabel *line : {upper, lower}) {
+            const QPoint start = bar->pos() + line->geometry().center();
+            sendMouse(line, QEvent::MouseButtonPress, start);
+            sendMouse(line, QEvent::MouseMove, start + QPoint(50, 30));
+            sendMouse(line, QEvent::MouseMove, start + QPoint(60, 70));
+            sendMouse(line, QEvent::MouseButtonRelease, start + QPoint(60, 70));
+            sendMouse(line, QEvent::MouseMove, start + QPoint(200, 200));
+            expected += QPoint(60, 70);
+            QCOMPARE(bar->pos(), expected);
+        }
+
+        QTest::mouseClick(bar->findChild<QPushButton *>(u"Command1"_qs), Qt::LeftButton);
+        QVERIFY(w.isVisible());
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!w.session().miniShown());
+
+        // Reopened: centred at the top again; without the Chinese line the bar is one line high.
+        rig.find<QCheckBox>(u"Check2(1)"_qs)->click();
+        rig.press(u"小窗口"_qs);
+        QCOMPARE(bar->geometry(), QRect(40, -1, 720, 24));
+
+        // Closed by the window manager (Alt+F4) while the learner window is hidden: the learner
+        // window comes back and the program goes on.
+        QVERIFY(!w.isVisible());
+        bar->close();
+        QVERIFY(w.isVisible());
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!w.session().miniShown());
+        QCOMPARE(lastClosed.size(), 0);
     }
 
     void choosingACourseSavesAndCloses()
