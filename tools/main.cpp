@@ -2,26 +2,6 @@
 
 #include <QCoreApplication>
 
-#include <cstdio>
-
-namespace lirra::tool {
-
-void printOut(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
-void printError(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
-    std::fflush(stderr);
-}
-
-} // namespace lirra::tool
-
 namespace {
 
 struct Command {
@@ -32,9 +12,11 @@ struct Command {
 
 const Command commands[] = {
     {"lrt", "lrt new FILE | lrt dump FILE | lrt copy IN OUT", lirra::tool::runLrt},
-    {"decode", "decode SOURCE TARGET.wav", lirra::tool::runDecode},
+    {"decode", "decode SOURCE TARGET.wav",
+     [](const QStringList &a) { return lirra::tool::runMediaCommand("decode", a); }},
     {"rtf", "rtf text FILE | rtf normalize IN OUT", lirra::tool::runRtf},
-    {"mci", "mci < COMMANDS  (one command string a line; \"sleep MS\" waits)", lirra::tool::runMci},
+    {"mci", "mci < COMMANDS  (one command string a line; \"sleep MS\" waits)",
+     [](const QStringList &a) { return lirra::tool::runMediaCommand("mci", a); }},
     {"yin", "yin dump FILE | yin lessons FILE | yin resave FILE", lirra::tool::runYin},
     {"plan", "plan slots L | plan dump FILE", lirra::tool::runPlan},
     {"export", "export LIBRARY.lrt OUT.yin", lirra::tool::runExport},
