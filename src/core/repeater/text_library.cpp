@@ -11,10 +11,10 @@ bool TextLibrary::load(QString *error)
     QString reason;
     QByteArray bytes;
     LibraryContent content;
-    // A library file is at most a few megabytes; 1 GiB is far beyond any real one.
-    const bool ok = readWholeFile(m_path, &bytes, &reason, qint64(1) << 30)
+    const bool ok = readWholeFile(m_path, &bytes, &reason, MaxDataFileBytes)
                     && decodeLibrary(bytes, &content, &reason);
     m_content = ok ? std::move(content) : LibraryContent{};
+    forgetParents();
     if (!ok && error)
         *error = reason;
     return ok;
@@ -44,13 +44,19 @@ qsizetype TextLibrary::parentOf(qsizetype position) const
 {
     if (position <= 0 || position >= nodeCount())
         return -1;
-    const NodeRecord &record = node(position);
-    qsizetype relative = record.relativeIndex - 1;
-    if (relative < 0 || relative >= position)
-        relative = 0;
-    if (record.relation == NodeRecord::RelationChild)
-        return relative;
-    return parentOf(relative);
+    if (m_parents.size() != nodeCount()) {
+        // A record only ever refers to an earlier one, whose parent is known by then.
+        m_parents.resize(nodeCount());
+        m_parents[0] = -1;
+        for (qsizetype p = 1; p < nodeCount(); ++p) {
+            const NodeRecord &record = m_content.nodes.at(p);
+            qsizetype relative = record.relativeIndex - 1;
+            if (relative < 0 || relative >= p)
+                relative = 0;
+            m_parents[p] = record.relation == NodeRecord::RelationChild ? relative : m_parents[relative];
+        }
+    }
+    return m_parents[position];
 }
 
 bool TextLibrary::sortSiblings(qsizetype selectedPosition, const std::function<void()> &between)
@@ -78,6 +84,7 @@ bool TextLibrary::sortSiblings(qsizetype selectedPosition, const std::function<v
                 nodes.swapItemsAt(i, j);
                 m_content.savedTextLength.swapItemsAt(i, j);
                 m_content.spareLong.swapItemsAt(i, j);
+                forgetParents(); // `between` may ask for parents before the next swap
             }
             if (between)
                 between();
