@@ -1,6 +1,6 @@
 #pragma once
-// The repeater window. At this stage: its caption, the text library loaded from the settings at
-// load time, the library tree, and the one-shot start-up timer Timer6.
+// The repeater window: its caption, the text library loaded from the settings at load time, the
+// library tree, and the one-shot start-up timer Timer6.
 
 #include "core/common/app_paths.h"
 #include "core/common/settings_store.h"
