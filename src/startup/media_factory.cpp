@@ -1,5 +1,6 @@
 #include "startup/media_factory.h"
 
+#include "media/alsa/alsa_mixer.h"
 #include "media/espeak/espeak_speech_voice.h"
 #include "media/ffmpeg/ffmpeg_mp3_decoder.h"
 #include "media/fluidsynth/fluidsynth_sequencer.h"
@@ -38,6 +39,11 @@ std::unique_ptr<WaveDevice> MediaFactory::createWaveDevice() const
 std::unique_ptr<Sequencer> MediaFactory::createSequencer() const
 {
     return std::make_unique<media::FluidSynthSequencer>();
+}
+
+std::unique_ptr<Mixer> MediaFactory::createMixer() const
+{
+    return std::make_unique<media::AlsaMixer>();
 }
 
 QWidget *MediaFactory::createVideoSurface(ClipPlayer &player, QWidget *parent) const

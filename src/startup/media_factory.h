@@ -3,6 +3,7 @@
 // of the media roles and never name a backend.
 
 #include "core/media/clip_player.h"
+#include "core/media/mixer.h"
 #include "core/media/mp3_decoder.h"
 #include "core/media/multimedia_control.h"
 #include "core/media/sequencer.h"
@@ -26,6 +27,8 @@ public:
     // interpreter drives them.
     virtual std::unique_ptr<WaveDevice> createWaveDevice() const;
     virtual std::unique_ptr<Sequencer> createSequencer() const;
+    // The mixer of the first sound card.
+    virtual std::unique_ptr<Mixer> createMixer() const;
     // A widget that shows the pictures of `player` (one of this factory's players) while it is
     // shown; the player plays sound only before and after. nullptr for a player without pictures.
     // The widget may outlive the player (it then stays black).

@@ -3,7 +3,8 @@
 #include "core/repeater/text_library.h"
 #include "gui/common/window_placement.h"
 #include "gui/learner/goodgirl.h"
-#include "gui/repeater/bofang.h"
+#include "gui/repeater/repeater_window.h"
+#include "startup/media_factory.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -28,7 +29,11 @@ std::unique_ptr<QMainWindow> Main(const QString &tail, const AppPaths &paths,
     if (!tail.isEmpty()) {
         guard.registerInstance();
         settings.save(QStringLiteral("mirlet"), QStringLiteral("Startup"), QStringLiteral("filelrt"), tail);
-        auto window = std::make_unique<bofang>(paths, settings);
+        const MediaFactory media;
+        RepeaterWindow::Ports ports;
+        ports.clipPlayer = media.createClipPlayer();
+        ports.mixer = media.createMixer();
+        auto window = std::make_unique<RepeaterWindow>(paths, settings, std::move(ports));
         showMaximisedWindow(window.get());
         window->Timer6()->start();
         return window;

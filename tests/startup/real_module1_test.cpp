@@ -2,14 +2,16 @@
 
 #include "core/repeater/text_library.h"
 #include "gui/learner/goodgirl.h"
-#include "gui/repeater/bofang.h"
+#include "gui/repeater/repeater_window.h"
+#include "support/fakes/fake_clip_player.h"
+#include "support/recording_message_sink.h"
 #include "support/temp_env.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace lirra;
 using namespace lirra::realModule1;
@@ -78,27 +80,28 @@ private slots:
         InstanceGuard guard(env.paths.instanceLockFolder());
         auto window = Main("/some folder/x.lrt", env.paths, settings, guard);
         QVERIFY(window);
-        auto *repeater = qobject_cast<bofang *>(window.get());
+        auto *repeater = qobject_cast<RepeaterWindow *>(window.get());
         QVERIFY(repeater);
-        QCOMPARE(repeater->windowTitle(), QStringLiteral("Lirra复读机 V3.0"));
+        QCOMPARE(repeater->windowTitle(), QStringLiteral("Lirra复读机 V3.0　　") + env.paths.defaultLibraryPath());
         QVERIFY(repeater->windowState() & Qt::WindowMaximized);
         QCOMPARE(settings.get("mirlet", "Startup", "filelrt"), QStringLiteral("/some folder/x.lrt"));
         // A fresh store: the default library is opened and remembered.
         QCOMPARE(settings.get("mirlet", "Startup", "reallrt"), env.paths.defaultLibraryPath());
-        QCOMPARE(repeater->shownIndex(), 2);
+        QCOMPARE(repeater->controller().selectedPosition(), 1);
 
         QTimer *timer6 = repeater->findChild<QTimer *>("Timer6");
         QVERIFY(timer6);
         QCOMPARE(timer6->interval(), 10);
         QVERIFY(timer6->isActive());
         QVERIFY(timer6->isSingleShot());
-        QTRY_COMPARE_WITH_TIMEOUT(repeater->shownIndex(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(repeater->controller().selectedPosition(), 0, 5000);
         QVERIFY(!timer6->isActive());
 
-        auto *tree = repeater->findChild<QTreeWidget *>("TreeView2");
-        QCOMPARE(tree->topLevelItemCount(), 1);
-        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("H:\\real\\media\\第60课.mp3"));
-        QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("000:000"));
+        auto *tree = repeater->findChild<QTreeView *>("TreeView2");
+        QCOMPARE(tree->model()->rowCount(), 1);
+        const QModelIndex lesson = tree->model()->index(0, 0);
+        QCOMPARE(lesson.data().toString(), QStringLiteral("H:\\real\\media\\第60课.mp3"));
+        QCOMPARE(tree->model()->index(0, 0, lesson).data().toString(), QStringLiteral("000:000"));
     }
 
     void unreadableLibraryLeavesAnEmptyRepeater()
@@ -113,9 +116,14 @@ private slots:
         f.close();
         settings.save("mirlet", "Startup", "reallrt", path);
         settings.save("mirlet", "Startup", "realindex", "not a number");
-        bofang repeater(env.paths, settings);
-        QCOMPARE(repeater.shownIndex(), 0);
-        QCOMPARE(repeater.findChild<QTreeWidget *>("TreeView2")->topLevelItemCount(), 0);
+        test::RecordingMessageSink sink;
+        RepeaterWindow::Ports ports;
+        ports.clipPlayer = std::make_unique<test::FakeClipPlayer>();
+        ports.messages = &sink;
+        RepeaterWindow repeater(env.paths, settings, std::move(ports));
+        QCOMPARE(repeater.controller().selectedPosition(), -1);
+        QCOMPARE(repeater.findChild<QTreeView *>("TreeView2")->model()->rowCount(), 0);
+        QCOMPARE(sink.messages.size(), 1);
         repeater.close();
         QCOMPARE(QFileInfo(path).size(), 4); // closing did not overwrite the unreadable file
     }

@@ -1,0 +1,25 @@
+#pragma once
+// The editor toolbar's font and size menus.
+
+#include <QList>
+#include <QStringList>
+
+namespace lirra {
+
+struct FontMenus {
+    QStringList chinese; // names whose trimmed form starts with a double-byte character
+    QStringList english; // the others, except names starting with "@" and blank names
+};
+
+// Splits the installed fonts, in the order given; names are kept as given.
+FontMenus splitFontMenus(const QStringList &families);
+
+struct FontSizeItem {
+    QString text; // also the item's key
+    int points;
+};
+
+// The eleven sizes of the size menu, 9 to 72 points.
+const QList<FontSizeItem> &editorFontSizes();
+
+} // namespace lirra

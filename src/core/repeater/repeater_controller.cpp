@@ -1,0 +1,599 @@
+#include "core/repeater/repeater_controller.h"
+
+#include "core/common/time_caption.h"
+#include "core/learner/course_export.h"
+#include "core/repeater/tree_operations.h"
+
+#include <QFileInfo>
+
+namespace lirra {
+
+namespace {
+
+const QString App = QStringLiteral("mirlet");
+const QString Startup = QStringLiteral("Startup");
+const QString LibraryFilter = QStringLiteral("lrt files (*.lrt)");
+const QString MediaTitle = QStringLiteral("请选择一个声音文件：");
+const QString MediaFilterTail = QStringLiteral(
+    ";;Wav files (*.wav);;Avi files (*.avi);;Mpeg Audio (*.mp3 *.mp2 *.mpa);;Mpeg video (*.mpv)"
+    ";;Mpeg Files (*.mpg *.mpeg *.mpa);;Flash Files (*.swf);;RAM Meta (*.ram *.rmm)"
+    ";;SMIL File (*.smi *.smil);;AIFF Files (*.aif);;AU Files (*.au);;all files (*)");
+const QString NewLessonText = QStringLiteral("【000:000】\r\n\r\n<备注>\r\n");
+
+} // namespace
+
+RepeaterController::RepeaterController(const AppPaths &paths, const SettingsStore &settings, MessageSink &messages,
+                                       FileDialogPort &dialogs, LessonTextPort &texts, LauncherPort &launcher,
+                                       ClipPlayer &clipPlayer, QObject *parent)
+    : QObject(parent), m_paths(paths), m_settings(settings), m_messages(messages), m_dialogs(dialogs),
+      m_texts(texts), m_launcher(launcher), m_clipPlayer(clipPlayer)
+{
+    m_windowCaption = windowTitleBase();
+}
+
+QString RepeaterController::startupSetting(const QString &key, const QString &fallback) const
+{
+    return m_settings.get(App, Startup, key, fallback);
+}
+
+void RepeaterController::saveStartupSetting(const QString &key, const QString &value) const
+{
+    m_settings.save(App, Startup, key, value);
+}
+
+// ---- load and unload ----
+
+void RepeaterController::load()
+{
+    m_skipMediaPreparation = false;
+    m_firstShow = true;
+    QString path = startupSetting(QStringLiteral("reallrt"));
+    if (path.isEmpty())
+        path = m_paths.defaultLibraryPath();
+    m_document.setCurrentPath(path);
+    saveStartupSetting(QStringLiteral("reallrt"), path);
+    bool ok = false;
+    const qsizetype index = startupSetting(QStringLiteral("realindex"), QStringLiteral("1")).trimmed().toLongLong(&ok);
+    loadLibrary(ok ? index : 1);
+}
+
+void RepeaterController::startUpTick()
+{
+    const QString path = startupSetting(QStringLiteral("reallrt"));
+    if (!path.isEmpty())
+        m_document.setCurrentPath(path);
+    loadLibrary(1);
+}
+
+void RepeaterController::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    commitAndSave();
+    emit unloaded();
+}
+
+void RepeaterController::loadLibrary(qsizetype startIndex)
+{
+    QString reason;
+    m_selected = -1;
+    if (!m_document.load(&reason)) {
+        showEmpty();
+        m_messages.showMessage(QStringLiteral("无法打开听写库文件“%1”：%2。").arg(m_document.currentPath(), reason),
+                               QString(), MessageIcon::Warning);
+        return;
+    }
+    selectNode(m_document.library().startIndexFor(startIndex));
+}
+
+void RepeaterController::showEmpty()
+{
+    m_selected = -1;
+    m_texts.setText(LessonTextPort::Editor, QString());
+    m_texts.setText(LessonTextPort::Reader, QString());
+    m_editorCache = {};
+    m_readerCache = {};
+    emit selectionChanged(-1);
+    updateNodeToolbar();
+    setDictationEnabled(false);
+}
+
+bool RepeaterController::saveLibrary()
+{
+    // A library that could not be read holds nothing to write; its file stays as it is.
+    if (m_document.isEmpty())
+        return true;
+    QString reason;
+    if (m_document.save(&reason))
+        return true;
+    m_messages.showMessage(QStringLiteral("无法保存听写库文件“%1”：%2。\n内容仍在内存中，下次保存时会再次写入。")
+                               .arg(m_document.currentPath(), reason),
+                           QString(), MessageIcon::Warning);
+    return false;
+}
+
+void RepeaterController::commitAndSave()
+{
+    commitLessonText();
+    saveLibrary();
+}
+
+// ---- showing a node ----
+
+bool RepeaterController::boxShows(LessonTextPort::Box box, qsizetype lesson) const
+{
+    const BoxCache &cache = box == LessonTextPort::Editor ? m_editorCache : m_readerCache;
+    return cache.valid && !m_texts.isModified(box) && cache.richText == m_document.content().nodes.at(lesson).richText;
+}
+
+void RepeaterController::fillBox(LessonTextPort::Box box, qsizetype lesson)
+{
+    if (boxShows(box, lesson))
+        return;
+    const NodeRecord &record = m_document.content().nodes.at(lesson);
+    m_texts.setRtf(box, record.richTextString());
+    BoxCache &cache = box == LessonTextPort::Editor ? m_editorCache : m_readerCache;
+    cache = {true, record.richText};
+}
+
+void RepeaterController::storeEditorInto(qsizetype lesson)
+{
+    m_document.setRichText(lesson, m_texts.rtf(LessonTextPort::Editor));
+    m_texts.setModified(LessonTextPort::Editor, false);
+    m_editorCache = {true, m_document.content().nodes.at(lesson).richText};
+}
+
+void RepeaterController::rememberLesson(qsizetype lesson)
+{
+    const QString value = QString::number(lesson + 1);
+    if (value == m_rememberedIndex)
+        return;
+    m_rememberedIndex = value;
+    saveStartupSetting(QStringLiteral("realindex"), value);
+}
+
+void RepeaterController::updateNodeToolbar()
+{
+    const NodeToolbarState state = nodeToolbarState(m_document.tree(), m_selected);
+    if (state == m_nodeToolbar)
+        return;
+    m_nodeToolbar = state;
+    emit nodeToolbarChanged();
+}
+
+void RepeaterController::updateMediaLineAndCaption(qsizetype position)
+{
+    const LibraryTree &tree = m_document.tree();
+    const qsizetype source = tree.hasChildren(position) ? position : tree.lessonOf(position);
+    m_mediaLine = QStringLiteral("▲媒体文件：") + m_document.content().nodes.at(source).captionText();
+    emit mediaLineChanged(m_mediaLine);
+    m_windowCaption = windowTitleBase() + QStringLiteral("　　") + m_document.currentPath();
+    emit windowCaptionChanged(m_windowCaption);
+}
+
+void RepeaterController::setDictationEnabled(bool enabled)
+{
+    if (m_dictationEnabled == enabled)
+        return;
+    m_dictationEnabled = enabled;
+    emit dictationChanged();
+}
+
+void RepeaterController::selectNode(qsizetype index)
+{
+    const LibraryTree &tree = m_document.tree();
+    const qsizetype position = index - 1;
+    if (!tree.contains(position))
+        return;
+    m_selected = position;
+    emit selectionChanged(position);
+    const qsizetype lesson = tree.lessonOf(position);
+    if (position != lesson) {
+        rememberLesson(lesson);
+        updateNodeToolbar();
+        if (lesson != m_loadedLesson) {
+            m_loadedLesson = lesson;
+            // The clip of the lesson is loaded and its waveform prepared here by the playback work.
+            updateMediaLineAndCaption(position);
+        }
+        // For a mark of the loaded lesson the playback work seeks to the mark here.
+        if (m_editMode) {
+            fillBox(LessonTextPort::Editor, lesson);
+            m_texts.focus(LessonTextPort::Editor);
+        } else {
+            fillBox(LessonTextPort::Reader, lesson);
+            m_texts.find(LessonTextPort::Reader, markText(m_document.content().nodes.at(position).captionText()));
+        }
+        setDictationEnabled(true);
+    } else {
+        m_loadedLesson = lesson;
+        fillBox(LessonTextPort::Editor, lesson);
+        fillBox(LessonTextPort::Reader, lesson);
+        // The playback work loads the lesson's clip and prepares its waveform here.
+        m_firstShow = false;
+        rememberLesson(lesson);
+        updateNodeToolbar();
+        updateMediaLineAndCaption(position);
+        m_texts.select(LessonTextPort::Editor, 1, 0);
+        setDictationEnabled(false);
+    }
+    m_texts.restartEditorUndo();
+}
+
+void RepeaterController::commitLessonText()
+{
+    if (!m_document.tree().contains(m_selected))
+        return;
+    const qsizetype lesson = m_document.tree().lessonOf(m_selected);
+    const LessonTextPort::Box source = m_editMode ? LessonTextPort::Editor : LessonTextPort::Reader;
+    // The record already holds what the box shows: nothing to copy.
+    if (boxShows(source, lesson))
+        return;
+    if (!m_editMode)
+        m_texts.setRtf(LessonTextPort::Editor, m_texts.rtf(LessonTextPort::Reader));
+    storeEditorInto(lesson);
+    if (!m_editMode) {
+        m_texts.setModified(LessonTextPort::Reader, false);
+        m_readerCache = m_editorCache;
+    }
+}
+
+// ---- main toolbar ----
+
+void RepeaterController::mainToolbarClicked(const QString &key)
+{
+    if (key == QStringLiteral("新建"))
+        newLibrary();
+    else if (key == QStringLiteral("打开"))
+        openLibrary();
+    else if (key == QStringLiteral("目录"))
+        setTreePaneShown(!m_treeShown);
+    else if (key == QStringLiteral("编辑"))
+        setEditMode(!m_editMode);
+    else if (key == QStringLiteral("起点"))
+        selectNode(m_selected + 1);
+    else if (key == QStringLiteral("帮助"))
+        openHelp();
+    else if (key == QStringLiteral("主页"))
+        openSettingsAddress(QStringLiteral("homepage"), defaultHomePage());
+    else if (key == QStringLiteral("下载"))
+        openSettingsAddress(QStringLiteral("downloadpage"), defaultDownloadPage());
+    else if (key == QStringLiteral("句库"))
+        exportCourse();
+}
+
+void RepeaterController::mainMenuClicked(const QString &key)
+{
+    // The desktop's volume control: its output devices tab, or its input devices tab.
+    if (key == QStringLiteral("系统音量"))
+        m_launcher.startProgram(QStringLiteral("pavucontrol"), {QStringLiteral("--tab=3")});
+    else if (key == QStringLiteral("选择录音源"))
+        m_launcher.startProgram(QStringLiteral("pavucontrol"), {QStringLiteral("--tab=4")});
+}
+
+void RepeaterController::newLibrary()
+{
+    commitAndSave();
+    const QString name = m_dialogs.saveFileName(QStringLiteral("新建听写库"), m_paths.libraryFolder() + QLatin1Char('/'),
+                                                LibraryFilter, QStringLiteral("lrt"));
+    if (name.isEmpty())
+        return;
+    if (QFileInfo::exists(name)) {
+        m_messages.showMessage(QStringLiteral("文件已存在，请输入其它文件名！"), QStringLiteral("新建听写库"),
+                               MessageIcon::Information);
+        return;
+    }
+    QString reason;
+    if (!TextLibrary::createLibrary(name, &reason)) {
+        m_messages.showMessage(QStringLiteral("无法创建听写库文件“%1”：%2。").arg(name, reason), QString(),
+                               MessageIcon::Warning);
+        return;
+    }
+    saveStartupSetting(QStringLiteral("reallrt"), name);
+    m_document.setCurrentPath(name);
+    loadLibrary(1);
+}
+
+void RepeaterController::openLibrary()
+{
+    commitAndSave();
+    const QString name = m_dialogs.openFileName(QStringLiteral("打开听写库"), m_paths.libraryFolder() + QLatin1Char('/'),
+                                                LibraryFilter);
+    if (name.isEmpty())
+        return;
+    saveStartupSetting(QStringLiteral("reallrt"), name);
+    m_document.setCurrentPath(name);
+    loadLibrary(1);
+}
+
+void RepeaterController::setEditMode(bool on)
+{
+    if (on == m_editMode)
+        return;
+    const LibraryTree &tree = m_document.tree();
+    const qsizetype lesson = tree.contains(m_selected) ? tree.lessonOf(m_selected) : -1;
+    if (on) {
+        // The editor takes the reader's text, which also becomes the lesson's.
+        commitLessonText();
+        if (lesson >= 0)
+            fillBox(LessonTextPort::Editor, lesson);
+        else
+            m_texts.setRtf(LessonTextPort::Editor, m_texts.rtf(LessonTextPort::Reader));
+        m_editMode = true;
+        m_texts.restartEditorUndo();
+    } else {
+        if (lesson >= 0 && boxShows(LessonTextPort::Editor, lesson)) {
+            fillBox(LessonTextPort::Reader, lesson);
+        } else {
+            m_texts.setRtf(LessonTextPort::Reader, m_texts.rtf(LessonTextPort::Editor));
+            m_readerCache = {};
+        }
+        m_editMode = false;
+    }
+    emit editModeChanged(m_editMode);
+    // Dictation goes up either way (its panel is hidden).
+    emit dictationChanged();
+}
+
+void RepeaterController::setTreePaneShown(bool shown)
+{
+    if (shown == m_treeShown)
+        return;
+    m_treeShown = shown;
+    emit treePaneChanged(shown);
+}
+
+void RepeaterController::treePaneCloseClicked()
+{
+    setTreePaneShown(false);
+}
+
+void RepeaterController::openHelp()
+{
+    const QString help = m_paths.dataFolder() + QStringLiteral("/Lirra宝典.chm");
+    if (QFileInfo::exists(help))
+        m_launcher.openUrl(QUrl::fromLocalFile(help));
+}
+
+void RepeaterController::openSettingsAddress(const QString &key, const QString &fallback)
+{
+    const QUrl url(startupSetting(key, fallback).trimmed(), QUrl::StrictMode);
+    // Only web addresses: a setting must not start programs or open local files.
+    if (url.isValid() && !url.host().isEmpty()
+        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
+        m_launcher.openUrl(url);
+}
+
+void RepeaterController::exportCourse()
+{
+    if (m_document.isEmpty())
+        return;
+    commitLessonText();
+    QString reason;
+    if (!lirra::exportCourse(m_document.library(), m_paths.exportCoursePath(), &reason))
+        m_messages.showMessage(QStringLiteral("无法写入句库文件“%1”：%2。").arg(m_paths.exportCoursePath(), reason),
+                               QString(), MessageIcon::Warning);
+}
+
+// ---- node toolbar and node operations ----
+
+void RepeaterController::nodeToolbarClicked(const QString &key)
+{
+    const std::optional<NodeButton> button = nodeButtonForKey(key);
+    if (!button || !isEnabled(m_nodeToolbar, *button))
+        return;
+    switch (*button) {
+    case NodeButton::InsertNode:
+        addLesson();
+        break;
+    case NodeButton::DeleteNode:
+        deleteSelection();
+        break;
+    case NodeButton::MediaFile:
+        changeMediaFile();
+        break;
+    case NodeButton::MoveUp:
+        moveNodeUp();
+        break;
+    case NodeButton::MoveDown:
+        moveNodeDown();
+        break;
+    case NodeButton::ShiftLeft:
+        shiftMark(-1);
+        break;
+    case NodeButton::ShiftRight:
+        shiftMark(+1);
+        break;
+    }
+}
+
+void RepeaterController::applyEdit(
+    const std::function<std::optional<qsizetype>(LibraryContent &, const LibraryTree &)> &edit)
+{
+    if (!m_document.tree().contains(m_selected))
+        return;
+    commitLessonText();
+    LibraryContent content = m_document.content();
+    const std::optional<qsizetype> next = edit(content, m_document.tree());
+    if (next)
+        replaceAndSelect(std::move(content), *next);
+}
+
+void RepeaterController::replaceAndSelect(LibraryContent content, qsizetype position)
+{
+    m_document.replaceContent(std::move(content));
+    selectNode(position + 1);
+    emit treeFocusRequested();
+}
+
+bool RepeaterController::insertNode(const QString &caption)
+{
+    if (!m_document.tree().contains(m_selected))
+        return false;
+    if (m_document.nodeCount() >= MaxLibraryNodes) {
+        m_messages.showMessage(QStringLiteral("听写库已有 %1 个节点，不能再添加节点。").arg(m_document.nodeCount()),
+                               QString(), MessageIcon::Information);
+        return false;
+    }
+    const qsizetype selected = m_selected;
+    applyEdit([&](LibraryContent &c, const LibraryTree &tree) { return lirra::insertNode(c, tree, selected, caption); });
+    return true;
+}
+
+void RepeaterController::moveNodeUp()
+{
+    const qsizetype selected = m_selected;
+    applyEdit([&](LibraryContent &c, const LibraryTree &tree) { return lirra::moveNodeUp(c, tree, selected); });
+}
+
+void RepeaterController::moveNodeDown()
+{
+    const qsizetype selected = m_selected;
+    applyEdit([&](LibraryContent &c, const LibraryTree &tree) { return lirra::moveNodeDown(c, tree, selected); });
+}
+
+void RepeaterController::addLesson()
+{
+    if (!m_document.tree().contains(m_selected))
+        return;
+    const QString path = m_dialogs.openFileName(
+        MediaTitle, m_paths.mediaFolder(),
+        QStringLiteral("音频 (*.mp3 *.wav *.ra *.rm *.rmj)") + MediaFilterTail);
+    if (path.isEmpty())
+        return;
+    if (m_document.nodeCount() + 2 > MaxLibraryNodes) {
+        m_messages.showMessage(QStringLiteral("听写库已有 %1 个节点，不能再添加节点。").arg(m_document.nodeCount()),
+                               QString(), MessageIcon::Information);
+        return;
+    }
+    commitLessonText();
+    // The new lesson's text in the editor's own form: its first mark, an empty line and "<备注>".
+    m_texts.setText(LessonTextPort::Editor, NewLessonText);
+    m_editorCache = {};
+    LibraryContent content = m_document.content();
+    const std::optional<qsizetype> lesson = appendLesson(content, path, m_texts.rtf(LessonTextPort::Editor));
+    if (!lesson)
+        return;
+    m_skipMediaPreparation = true;
+    replaceAndSelect(std::move(content), *lesson);
+    m_clipPlayer.clip_set_source(path);
+    m_clipPlayer.clip_play();
+    m_skipMediaPreparation = false;
+}
+
+void RepeaterController::replaceMarkText(LessonTextPort::Box box, const QString &oldCaption, const QString &newCaption)
+{
+    const int at = m_texts.find(box, markText(oldCaption));
+    if (at < 0)
+        return;
+    m_texts.select(box, at, int(markText(oldCaption).size()));
+    m_texts.replaceSelection(box, newCaption.isNull() ? QString() : markText(newCaption));
+}
+
+void RepeaterController::deleteSelection()
+{
+    const LibraryTree &tree = m_document.tree();
+    if (!tree.contains(m_selected))
+        return;
+    const qsizetype selected = m_selected;
+    if (tree.isTopLevel(selected) && tree.hasChildren(selected)) {
+        if (selected == 0)
+            return;
+        applyEdit([&](LibraryContent &c, const LibraryTree &t) { return deleteSubtree(c, t, selected); });
+        return;
+    }
+    commitLessonText();
+    const qsizetype lesson = tree.lessonOf(selected);
+    const QString caption = m_document.content().nodes.at(selected).captionText();
+    const bool lastMark = !tree.isTopLevel(selected) && tree.nextSibling(selected) < 0;
+    // The mark's text goes from the lesson (stored) and from the reader (shown).
+    if (lesson != selected) {
+        fillBox(LessonTextPort::Editor, lesson);
+        replaceMarkText(LessonTextPort::Editor, caption, QString());
+        storeEditorInto(lesson);
+        replaceMarkText(LessonTextPort::Reader, caption, QString());
+    }
+    applyEdit([&](LibraryContent &c, const LibraryTree &t) -> std::optional<qsizetype> {
+        const std::optional<qsizetype> next = deleteNode(c, t, selected);
+        // After a lesson's last mark the selection stays in that lesson.
+        if (next && lastMark)
+            return selected - 1;
+        return next;
+    });
+}
+
+void RepeaterController::changeMediaFile()
+{
+    if (!m_document.tree().contains(m_selected) || !m_document.tree().isTopLevel(m_selected))
+        return;
+    commitLessonText();
+    const QString path = m_dialogs.openFileName(
+        MediaTitle, m_paths.mediaFolder(),
+        QStringLiteral("RealMedia (*.mp3 *.wav *.ra *.rm *.rmj)") + MediaFilterTail);
+    if (path.isEmpty())
+        return;
+    m_clipPlayer.clip_set_source(path);
+    m_document.setCaption(m_selected, path);
+}
+
+void RepeaterController::shiftMark(int step)
+{
+    const LibraryTree &tree = m_document.tree();
+    if (!tree.contains(m_selected) || tree.isTopLevel(m_selected))
+        return;
+    commitLessonText();
+    const qsizetype mark = m_selected;
+    const qsizetype lesson = tree.lessonOf(mark);
+    const QString oldCaption = m_document.content().nodes.at(mark).captionText();
+    const std::optional<QString> newCaption = shiftedCaption(oldCaption, step, m_clipPlayer.clip_get_length());
+    if (!newCaption || siblingHasCaption(m_document.content(), tree, mark, *newCaption))
+        return;
+    m_document.setCaption(mark, *newCaption);
+    fillBox(LessonTextPort::Editor, lesson);
+    if (m_texts.find(LessonTextPort::Editor, markText(oldCaption)) >= 0) {
+        replaceMarkText(LessonTextPort::Editor, oldCaption, *newCaption);
+        storeEditorInto(lesson);
+    }
+    replaceMarkText(LessonTextPort::Reader, oldCaption, *newCaption);
+    // The playback work moves the mark's marker on the strip here.
+    selectNode(mark + 1);
+}
+
+// ---- tree events ----
+
+void RepeaterController::treeMousePressed()
+{
+    commitLessonText();
+    if (m_document.tree().contains(m_selected) && m_document.tree().isTopLevel(m_selected))
+        saveLibrary();
+}
+
+void RepeaterController::treeArrowKeyPressed()
+{
+    // Also with a lesson selected: the next node shown reloads the text from the records.
+    commitLessonText();
+}
+
+void RepeaterController::treeNodeClicked(qsizetype position)
+{
+    selectNode(position + 1);
+}
+
+void RepeaterController::treeNodeExpanded(qsizetype position)
+{
+    m_document.setExpanded(position, true);
+}
+
+void RepeaterController::treeNodeCollapsed(qsizetype position)
+{
+    m_document.setExpanded(position, false);
+    const LibraryTree &tree = m_document.tree();
+    // The collapsed node becomes the selected one when the selection was inside it.
+    if (tree.contains(m_selected) && tree.isInSubtree(m_selected, position)) {
+        commitLessonText();
+        selectNode(position + 1);
+    }
+}
+
+} // namespace lirra

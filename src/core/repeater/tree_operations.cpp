@@ -1,0 +1,193 @@
+#include "core/repeater/tree_operations.h"
+
+#include "core/common/time_caption.h"
+
+#include <algorithm>
+
+namespace lirra {
+
+namespace {
+
+NodeRecord newRecord(const QString &caption, const QString &richText)
+{
+    NodeRecord record;
+    record.setCaptionText(caption);
+    record.setRichTextString(richText);
+    return record;
+}
+
+void insertRecord(LibraryContent &content, qsizetype position, const NodeRecord &record)
+{
+    content.nodes.insert(position, record);
+    content.savedTextLength.insert(position, 0);
+    content.spareLong.insert(position, 0);
+}
+
+void removeRecord(LibraryContent &content, qsizetype position)
+{
+    content.nodes.removeAt(position);
+    content.savedTextLength.removeAt(position);
+    content.spareLong.removeAt(position);
+}
+
+template <typename List>
+void rotateRange(List &list, qsizetype first, qsizetype middle, qsizetype last)
+{
+    std::rotate(list.begin() + first, list.begin() + middle, list.begin() + last);
+}
+
+// Puts [middle, last) before [first, middle) and fixes the references inside both blocks: a
+// block's root keeps its relativeIndex (it names a node before the range), the others follow
+// their block.
+qsizetype exchangeBlocks(LibraryContent &content, qsizetype first, qsizetype middle, qsizetype last)
+{
+    rotateRange(content.nodes, first, middle, last);
+    rotateRange(content.savedTextLength, first, middle, last);
+    rotateRange(content.spareLong, first, middle, last);
+    const qsizetype movedUp = middle - first;  // length of the block that moved down
+    const qsizetype movedDown = last - middle; // length of the block that moved up
+    for (qsizetype p = first + 1; p < first + movedDown; ++p)
+        content.nodes[p].relativeIndex = qint16(content.nodes[p].relativeIndex - movedUp);
+    for (qsizetype p = first + movedDown + 1; p < last; ++p)
+        content.nodes[p].relativeIndex = qint16(content.nodes[p].relativeIndex + movedDown);
+    return first + movedDown;
+}
+
+bool validSelection(const LibraryContent &content, const LibraryTree &tree, qsizetype selected)
+{
+    return tree.size() == content.nodeCount() && tree.contains(selected);
+}
+
+qsizetype removeOne(LibraryContent &content, qsizetype selected)
+{
+    const bool wasLast = selected == content.nodeCount() - 1;
+    removeRecord(content, selected);
+    const qsizetype index = selected + 1;
+    for (qsizetype p = selected; p < content.nodeCount(); ++p) {
+        qint16 &relative = content.nodes[p].relativeIndex;
+        if (relative >= index && relative >= 2)
+            --relative;
+    }
+    content.nodes[0].relation = NodeRecord::RelationSibling;
+    return wasLast ? selected - 1 : selected;
+}
+
+} // namespace
+
+std::optional<qsizetype> insertNode(LibraryContent &content, const LibraryTree &tree, qsizetype selected,
+                                    const QString &caption)
+{
+    if (!validSelection(content, tree, selected) || content.nodeCount() >= MaxLibraryNodes)
+        return std::nullopt;
+    NodeRecord record = newRecord(caption, QStringLiteral(" "));
+    const qsizetype parent = tree.parentOf(selected);
+    if (parent < 0) {
+        insertRecord(content, content.nodeCount(), record);
+        return content.nodeCount() - 1;
+    }
+    const qsizetype at = tree.endOfSubtree(parent);
+    record.relation = NodeRecord::RelationChild;
+    record.relativeIndex = qint16(parent + 1);
+    // Records from `at` on move one place toward the end; references to them follow.
+    for (qsizetype p = at; p < content.nodeCount(); ++p) {
+        if (content.nodes[p].relativeIndex >= at + 1)
+            ++content.nodes[p].relativeIndex;
+    }
+    insertRecord(content, at, record);
+    return at;
+}
+
+std::optional<qsizetype> deleteNode(LibraryContent &content, const LibraryTree &tree, qsizetype selected)
+{
+    if (!validSelection(content, tree, selected) || content.nodeCount() <= 1)
+        return std::nullopt;
+    return removeOne(content, selected);
+}
+
+std::optional<qsizetype> deleteSubtree(LibraryContent &content, const LibraryTree &tree, qsizetype selected)
+{
+    if (!validSelection(content, tree, selected))
+        return std::nullopt;
+    const qsizetype count = std::max<qsizetype>(1, tree.endOfSubtree(selected) - selected);
+    if (count >= content.nodeCount())
+        return std::nullopt;
+    qsizetype result = selected;
+    for (qsizetype i = 0; i < count; ++i)
+        result = removeOne(content, selected);
+    return result;
+}
+
+std::optional<qsizetype> moveNodeUp(LibraryContent &content, const LibraryTree &tree, qsizetype selected)
+{
+    if (!validSelection(content, tree, selected))
+        return std::nullopt;
+    const qsizetype previous = tree.previousSibling(selected);
+    const qsizetype end = tree.endOfSubtree(selected);
+    if (previous < 0 || !(previous < selected && selected < end && end <= content.nodeCount()))
+        return std::nullopt;
+    exchangeBlocks(content, previous, selected, end);
+    return previous;
+}
+
+std::optional<qsizetype> moveNodeDown(LibraryContent &content, const LibraryTree &tree, qsizetype selected)
+{
+    if (!validSelection(content, tree, selected))
+        return std::nullopt;
+    const qsizetype next = tree.nextSibling(selected);
+    if (next < 0)
+        return std::nullopt;
+    const qsizetype end = tree.endOfSubtree(next);
+    if (!(selected < next && next < end && end <= content.nodeCount()))
+        return std::nullopt;
+    return exchangeBlocks(content, selected, next, end);
+}
+
+bool indentNode(LibraryContent &content, const LibraryTree &tree, qsizetype selected)
+{
+    if (!validSelection(content, tree, selected) || selected == 0)
+        return false;
+    const qsizetype previous = tree.previousSibling(selected);
+    if (previous < 0)
+        return false;
+    content.nodes[selected].relativeIndex = qint16(previous + 1);
+    content.nodes[selected].relation = NodeRecord::RelationChild;
+    return true;
+}
+
+std::optional<QString> shiftedCaption(const QString &caption, int step, qint64 lengthMs)
+{
+    const std::optional<qint64> tenths = tenthsFromCaption(caption);
+    if (!tenths)
+        return std::nullopt;
+    const qint64 t = *tenths + step;
+    if (t < 0 || (step > 0 && t * 100 > lengthMs))
+        return std::nullopt;
+    return captionFromTenths(t);
+}
+
+bool siblingHasCaption(const LibraryContent &content, const LibraryTree &tree, qsizetype position,
+                       const QString &caption)
+{
+    NodeRecord probe;
+    probe.setCaptionText(caption);
+    for (qsizetype sibling : tree.childrenOf(tree.parentOf(position))) {
+        if (sibling != position && content.nodes.at(sibling).caption == probe.caption)
+            return true;
+    }
+    return false;
+}
+
+std::optional<qsizetype> appendLesson(LibraryContent &content, const QString &mediaPath, const QString &lessonRtf)
+{
+    if (content.nodeCount() + 2 > MaxLibraryNodes)
+        return std::nullopt;
+    const qsizetype lesson = content.nodeCount();
+    insertRecord(content, lesson, newRecord(mediaPath, lessonRtf));
+    NodeRecord mark = newRecord(QStringLiteral("000:000"), QStringLiteral(" "));
+    mark.relation = NodeRecord::RelationChild;
+    mark.relativeIndex = qint16(lesson + 1);
+    insertRecord(content, lesson + 1, mark);
+    return lesson;
+}
+
+} // namespace lirra

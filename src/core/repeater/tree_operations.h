@@ -1,0 +1,52 @@
+#pragma once
+// Structural edits of a text library's records. Positions are 0-based (node index − 1); each
+// edit keeps savedTextLength and spareLong beside their record and fixes the relativeIndex values
+// of the records it moves. An edit that cannot apply returns std::nullopt and changes nothing.
+// The tree passed in must describe the content as it is before the edit.
+
+#include "core/repeater/library_codec.h"
+#include "core/repeater/library_tree.h"
+
+#include <optional>
+
+namespace lirra {
+
+// relativeIndex is 16-bit: a node past this index could not be named as a parent.
+constexpr qsizetype MaxLibraryNodes = 32767;
+
+// A new node captioned `caption`. With a top-level node selected it becomes the last top-level
+// node; otherwise the last child of the selection's parent (after the parent's last child, not
+// after the selection). Returns the new node's position. Refused past MaxLibraryNodes.
+std::optional<qsizetype> insertNode(LibraryContent &content, const LibraryTree &tree, qsizetype selected,
+                                    const QString &caption);
+
+// Removes the selected record only; its children attach to the node before it. Returns the
+// position to select: the node that took its place, or the one before when it was the last.
+// The last remaining node is never removed.
+std::optional<qsizetype> deleteNode(LibraryContent &content, const LibraryTree &tree, qsizetype selected);
+
+// Removes the selected node with everything below it. Returns the position to select.
+std::optional<qsizetype> deleteSubtree(LibraryContent &content, const LibraryTree &tree, qsizetype selected);
+
+// Exchanges the selected node's subtree with its previous / next sibling's subtree. Returns the
+// selected node's new position; refused for a first / last sibling.
+std::optional<qsizetype> moveNodeUp(LibraryContent &content, const LibraryTree &tree, qsizetype selected);
+std::optional<qsizetype> moveNodeDown(LibraryContent &content, const LibraryTree &tree, qsizetype selected);
+
+// Makes the selected node the last child of its previous sibling; refused for node 1 and for a
+// node without a previous sibling.
+bool indentNode(LibraryContent &content, const LibraryTree &tree, qsizetype selected);
+
+// The caption of a mark moved by `step` tenths (−1 or +1): refused below 0, past the media
+// length (lengthMs), or when the caption is no time caption. All minute digits count.
+std::optional<QString> shiftedCaption(const QString &caption, int step, qint64 lengthMs);
+
+// True when a sibling of `position` other than itself has this caption.
+bool siblingHasCaption(const LibraryContent &content, const LibraryTree &tree, qsizetype position,
+                       const QString &caption);
+
+// Appends a lesson (caption = mediaPath, rich text = lessonRtf) with one mark "000:000" below it.
+// Returns the lesson's position; refused past MaxLibraryNodes.
+std::optional<qsizetype> appendLesson(LibraryContent &content, const QString &mediaPath, const QString &lessonRtf);
+
+} // namespace lirra

@@ -1,0 +1,64 @@
+#include "gui/repeater/lesson_text_boxes.h"
+
+#include "gui/widgets/rich_text_box.h"
+
+namespace lirra::gui {
+
+QString LessonTextBoxes::rtf(Box which) const
+{
+    return box(which)->textRtf();
+}
+
+void LessonTextBoxes::setRtf(Box which, const QString &rtf)
+{
+    box(which)->setTextRtf(rtf);
+    box(which)->document()->setModified(false);
+}
+
+QString LessonTextBoxes::text(Box which) const
+{
+    return box(which)->text();
+}
+
+void LessonTextBoxes::setText(Box which, const QString &text)
+{
+    box(which)->setText(text);
+    box(which)->document()->setModified(false);
+}
+
+bool LessonTextBoxes::isModified(Box which) const
+{
+    return box(which)->document()->isModified();
+}
+
+void LessonTextBoxes::setModified(Box which, bool modified)
+{
+    box(which)->document()->setModified(modified);
+}
+
+int LessonTextBoxes::find(Box which, const QString &what)
+{
+    return box(which)->find(what, 0, Qt::CaseSensitive);
+}
+
+void LessonTextBoxes::select(Box which, int start, int length)
+{
+    box(which)->select(start, length);
+}
+
+void LessonTextBoxes::replaceSelection(Box which, const QString &text)
+{
+    box(which)->replaceSelection(text);
+}
+
+void LessonTextBoxes::focus(Box which)
+{
+    box(which)->setFocus();
+}
+
+void LessonTextBoxes::restartEditorUndo()
+{
+    m_editor->document()->clearUndoRedoStacks();
+}
+
+} // namespace lirra::gui

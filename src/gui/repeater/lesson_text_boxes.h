@@ -1,0 +1,33 @@
+#pragma once
+// The reader and the editor of the repeater as the controller's text port.
+
+#include "core/repeater/lesson_text_port.h"
+
+namespace lirra::gui {
+
+class RichTextBox;
+
+class LessonTextBoxes : public LessonTextPort {
+public:
+    LessonTextBoxes(RichTextBox *editor, RichTextBox *reader) : m_editor(editor), m_reader(reader) {}
+
+    QString rtf(Box box) const override;
+    void setRtf(Box box, const QString &rtf) override;
+    QString text(Box box) const override;
+    void setText(Box box, const QString &text) override;
+    bool isModified(Box box) const override;
+    void setModified(Box box, bool modified) override;
+    int find(Box box, const QString &what) override;
+    void select(Box box, int start, int length) override;
+    void replaceSelection(Box box, const QString &text) override;
+    void focus(Box box) override;
+    void restartEditorUndo() override;
+
+private:
+    RichTextBox *box(Box which) const { return which == Editor ? m_editor : m_reader; }
+
+    RichTextBox *m_editor;
+    RichTextBox *m_reader;
+};
+
+} // namespace lirra::gui

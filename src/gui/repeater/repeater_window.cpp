@@ -1,0 +1,513 @@
+#include "gui/repeater/repeater_window.h"
+
+#include "core/media/volume_slider.h"
+#include "core/repeater/font_menus.h"
+#include "gui/repeater/lesson_text_boxes.h"
+#include "gui/repeater/library_tree_icons.h"
+#include "gui/repeater/library_tree_view.h"
+#include "gui/repeater/splitter_bar.h"
+#include "gui/widgets/desktop_file_dialogs.h"
+#include "gui/widgets/desktop_launcher.h"
+#include "gui/widgets/message_box_sink.h"
+#include "gui/widgets/rich_text_box.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMenu>
+#include <QSlider>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace lirra {
+
+namespace {
+
+struct MainButton {
+    const char *caption; // empty: a separator
+    const char *key;     // also the action's objectName
+    bool checkable;
+    const char *toolTip;
+    bool visible;
+    bool enabled; // false: its feature comes later
+};
+
+// The main toolbar, left to right.
+const MainButton MainButtons[] = {
+    {"", "", false, "", true, true},
+    {"新建", "新建", false, "", true, true},
+    {"打开", "打开", false, "", true, true},
+    {"", "", false, "", true, true},
+    {"目录", "目录", true, "", true, true},
+    {"编辑", "编辑", true, "", true, true},
+    {"听写", "听写", true, "", true, false},
+    {"", "", false, "", true, true},
+    {"播放", "播放", true, "热键：F8", true, false},
+    {"后退", "上句", false, "热键：F9", true, false},
+    {"前进", "下句", false, "热键：F10", true, false},
+    {"起点", "起点", false, "热键：F11", true, true},
+    {"上节", "上节", false, "", false, false},
+    {"下节", "下节", false, "", false, false},
+    {"设断点", "设置断点", false, "热键：F12", true, false},
+    {"", "", false, "", true, true},
+    {"录音机", "录音机", false, "", true, true},
+    {"指译", "指译", true, "即指即译", true, false},
+    {"帮助", "帮助", false, "", true, true},
+    {"主页", "主页", false, "", true, true},
+    {"下载", "下载", false, "", false, true},
+    {"句库", "句库", false, "", true, true},
+    {"学习", "学习", false, "", false, false},
+};
+
+struct EditorButton {
+    const char *key; // empty: a separator
+    const char *toolTip;
+};
+
+// The editor toolbar after its unnamed first button.
+const EditorButton EditorButtons[] = {
+    {"剪切", "剪切"}, {"复制", "复制"}, {"粘贴", "粘贴"}, {"", ""},
+    {"撤消", "撤消"}, {"恢复", "恢复"}, {"", ""},
+    {"粗体", "粗体"}, {"斜体", "斜体"}, {"下划线", "下划线"}, {"删除线", "删除线"}, {"字体颜色", "字体颜色"}, {"", ""},
+    {"字体", "中文字体"}, {"英文字体", "英文字体"}, {"字号", "字号大小"}, {"", ""},
+    {"左对齐", "左对齐"}, {"置中", "置中"}, {"右对齐", "右对齐"}, {"", ""},
+    {"插入", "插入"}, {"打印", "打印"},
+};
+
+// Icon toolbars of the narrow tree pane: no room between buttons.
+const QString CompactToolBar =
+    QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: 0px; } QToolButton { padding: 0px; margin: 0px; }");
+
+QRect pixelRect(const TwipsRect &r)
+{
+    return QRect(pixelsFromTwips(r.left), pixelsFromTwips(r.top), std::max(0, pixelsFromTwips(r.width)),
+                 std::max(0, pixelsFromTwips(r.height)));
+}
+
+QFrame *newFrame(QWidget *parent, const char *name, const QString &accessibleName)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(QString::fromUtf8(name));
+    frame->setAccessibleName(accessibleName);
+    return frame;
+}
+
+QFrame *newLine(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &settings, Ports ports, QWidget *parent)
+    : QMainWindow(parent), m_clipPlayer(std::move(ports.clipPlayer))
+{
+    setObjectName(QStringLiteral("bofang"));
+    setWindowTitle(RepeaterController::windowTitleBase());
+    QFont font(QStringLiteral("宋体"), 9);
+    font.setBold(true);
+    setFont(font);
+
+    if (!ports.messages)
+        m_ownMessages = std::make_unique<gui::MessageBoxSink>(this, RepeaterController::windowTitleBase());
+    if (!ports.dialogs)
+        m_ownDialogs = std::make_unique<gui::DesktopFileDialogs>(this);
+    if (!ports.launcher)
+        m_ownLauncher = std::make_unique<gui::DesktopLauncher>();
+    m_messages = ports.messages ? ports.messages : m_ownMessages.get();
+
+    m_timer6 = new QTimer(this);
+    m_timer6->setObjectName(QStringLiteral("Timer6"));
+    m_timer6->setInterval(10);
+    m_timer6->setSingleShot(true);
+
+    m_client = new QWidget(this);
+    setCentralWidget(m_client);
+    m_layout = initialRepeaterLayout();
+
+    m_picture1 = new QWidget(m_client);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    buildMainToolbar(m_picture1);
+
+    m_picture4 = newFrame(m_client, "Picture4", QStringLiteral("播放进度"));
+    m_picture4->setFrameShape(QFrame::StyledPanel);
+    m_picture5 = newFrame(m_client, "Picture5", QStringLiteral("断点条"));
+    m_picture5->setToolTip(QStringLiteral("右键设置断点（或Shift+左键）"));
+    m_picture5->setAutoFillBackground(true);
+    QPalette black = m_picture5->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    m_picture5->setPalette(black);
+    auto *picture9 = newFrame(m_client, "Picture9", QStringLiteral("波形"));
+    picture9->hide();
+
+    buildTreePane();
+    m_picSplit = new gui::SplitterBar(m_client);
+    m_picSplit->setObjectName(QStringLiteral("picSplit"));
+    m_picSplit->setAccessibleName(QStringLiteral("分隔条"));
+    buildTextPane();
+
+    auto *picture6 = newFrame(m_client, "Picture6", QStringLiteral("状态栏"));
+    auto *label3 = new QLabel(picture6);
+    label3->setObjectName(QStringLiteral("Label3"));
+    auto *label4 = new QLabel(picture6);
+    label4->setObjectName(QStringLiteral("Label4"));
+    picture6->hide();
+    auto *check1 = new QCheckBox(QStringLiteral("指译"), m_client);
+    check1->setObjectName(QStringLiteral("Check1"));
+    check1->setEnabled(false);
+    check1->hide();
+
+    m_texts = std::make_unique<gui::LessonTextBoxes>(m_editor, m_reader);
+    m_controller = std::make_unique<RepeaterController>(
+        paths, settings, *m_messages, ports.dialogs ? *ports.dialogs : *m_ownDialogs, *m_texts,
+        ports.launcher ? *ports.launcher : *m_ownLauncher, *m_clipPlayer);
+    m_model = new gui::LibraryTreeIcons(m_controller->document(), style()->standardIcon(QStyle::SP_DirIcon),
+                                        style()->standardIcon(QStyle::SP_FileIcon), this);
+    m_tree->setModel(m_model);
+    connect(m_controller.get(), &RepeaterController::mediaLineChanged, label3, &QLabel::setText);
+    bindController();
+
+    // Load: the editor's font menus, the mixer, then the library.
+    buildEditorToolbar();
+    if (ports.mixer) {
+        m_volume = std::make_unique<clsVolume>(std::move(ports.mixer), *m_messages);
+        openMixer();
+    }
+    m_layout = resizedLayout(m_layout, 24000, 15000);
+    applyLayout();
+    showEditMode(false);
+    m_controller->load();
+    // The session may end without a close.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_controller->unload(); });
+}
+
+RepeaterWindow::~RepeaterWindow() = default;
+
+QAction *RepeaterWindow::mainAction(const QString &key) const
+{
+    return m_toolbar4->findChild<QAction *>(key);
+}
+
+void RepeaterWindow::buildMainToolbar(QWidget *strip)
+{
+    m_toolbar4 = new QToolBar(strip);
+    m_toolbar4->setObjectName(QStringLiteral("Toolbar4"));
+    m_toolbar4->setAccessibleName(QStringLiteral("主工具栏"));
+    m_toolbar4->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_toolbar4->setMovable(false);
+    for (const MainButton &b : MainButtons) {
+        if (!*b.caption) {
+            m_toolbar4->addSeparator();
+            continue;
+        }
+        auto *action = new QAction(QString::fromUtf8(b.caption), m_toolbar4);
+        action->setObjectName(QString::fromUtf8(b.key));
+        action->setCheckable(b.checkable);
+        if (*b.toolTip)
+            action->setToolTip(QString::fromUtf8(b.toolTip));
+        action->setVisible(b.visible);
+        action->setEnabled(b.enabled);
+        m_toolbar4->addAction(action);
+    }
+    mainAction(QStringLiteral("目录"))->setChecked(true);
+    mainAction(QStringLiteral("起点"))->setShortcut(Qt::Key_F11);
+
+    // The recorder button: its menu works; opening the recorder itself comes with the recorder.
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("录音机菜单"));
+    const struct {
+        const char *key;
+        const char *text;
+        bool visible;
+    } items[] = {{"系统音量", "系统音量", true}, {"选择录音源", "选录音源", true}, {"", "", true}, {"外接程序", "外接程序>>", false}};
+    for (const auto &item : items) {
+        if (!*item.key) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *a = menu->addAction(QString::fromUtf8(item.text));
+        a->setObjectName(QString::fromUtf8(item.key));
+        a->setVisible(item.visible);
+    }
+    QAction *recorder = mainAction(QStringLiteral("录音机"));
+    recorder->setMenu(menu);
+    if (auto *button = qobject_cast<QToolButton *>(m_toolbar4->widgetForAction(recorder)))
+        button->setPopupMode(QToolButton::InstantPopup);
+    connect(menu, &QMenu::triggered, this, [this](QAction *a) { m_controller->mainMenuClicked(a->objectName()); });
+    connect(m_toolbar4, &QToolBar::actionTriggered, this, [this](QAction *a) {
+        if (a->parent() == m_toolbar4)
+            m_controller->mainToolbarClicked(a->objectName());
+    });
+
+    m_speakerSlider = new QSlider(Qt::Vertical, strip);
+    m_speakerSlider->setObjectName(QStringLiteral("Slider1(0)"));
+    m_speakerSlider->setToolTip(QStringLiteral("系统主音量"));
+    m_speakerSlider->setAccessibleName(QStringLiteral("系统主音量"));
+    m_micSlider = new QSlider(Qt::Vertical, strip);
+    m_micSlider->setObjectName(QStringLiteral("Slider1(1)"));
+    m_micSlider->setToolTip(QStringLiteral("麦克风音量"));
+    m_micSlider->setAccessibleName(QStringLiteral("麦克风音量"));
+}
+
+void RepeaterWindow::openMixer()
+{
+    m_volume->meOpenMixer();
+    if (m_volume->prMixerErr() != 0)
+        return;
+    const auto setUp = [](QSlider *slider, int minBound, int maxBound) {
+        const VolumeSliderRange range = volumeSliderRange(minBound, maxBound);
+        // The loud end is at the top, as Qt puts a vertical slider's maximum.
+        slider->setRange(std::min(range.minimum, range.maximum), std::max(range.minimum, range.maximum));
+        slider->setSingleStep(range.smallChange);
+        slider->setPageStep(range.largeChange);
+    };
+    setUp(m_speakerSlider, m_volume->prSpeakerMinVolume(), m_volume->prSpeakerMaxVolume());
+    setUp(m_micSlider, m_volume->prMicMinVolume(), m_volume->prMicMaxVolume());
+    connect(m_speakerSlider, &QSlider::valueChanged, this,
+            [this](int v) { m_volume->setPrSpeakerVolume(volumeForSliderValue(v)); });
+    connect(m_micSlider, &QSlider::valueChanged, this,
+            [this](int v) { m_volume->setPrMicVolume(volumeForSliderValue(v)); });
+}
+
+void RepeaterWindow::buildTreePane()
+{
+    m_frame1 = newFrame(m_client, "Frame1", QStringLiteral("目录"));
+    m_toolbar2 = new QToolBar(m_frame1);
+    m_toolbar2->setObjectName(QStringLiteral("Toolbar2"));
+    m_toolbar2->setAccessibleName(QStringLiteral("节点工具栏"));
+    m_toolbar2->setIconSize(QSize(16, 16));
+    m_toolbar2->setMovable(false);
+    m_toolbar2->setStyleSheet(CompactToolBar);
+    const QStyle::StandardPixmap icons[NodeButtonCount] = {
+        QStyle::SP_FileDialogNewFolder, QStyle::SP_TrashIcon, QStyle::SP_MediaVolume, QStyle::SP_ArrowUp,
+        QStyle::SP_ArrowDown, QStyle::SP_ArrowLeft, QStyle::SP_ArrowRight};
+    for (int i = 0; i < NodeButtonCount; ++i) {
+        const NodeButtonInfo &info = nodeButtons()[size_t(i)];
+        // A button without a tool tip is named by its key.
+        auto *action = new QAction(style()->standardIcon(icons[i]),
+                                   info.toolTip.isEmpty() ? info.key : info.toolTip, m_toolbar2);
+        action->setObjectName(info.key);
+        action->setToolTip(info.toolTip);
+        m_toolbar2->addAction(action);
+    }
+    connect(m_toolbar2, &QToolBar::actionTriggered, this,
+            [this](QAction *a) { m_controller->nodeToolbarClicked(a->objectName()); });
+
+    m_toolbar3 = new QToolBar(m_frame1);
+    m_toolbar3->setObjectName(QStringLiteral("Toolbar3"));
+    m_toolbar3->setAccessibleName(QStringLiteral("关闭目录"));
+    m_toolbar3->setIconSize(QSize(16, 16));
+    m_toolbar3->setStyleSheet(CompactToolBar);
+    m_toolbar3->setMovable(false);
+    auto *close = new QAction(style()->standardIcon(QStyle::SP_TitleBarCloseButton), QStringLiteral("关闭目录"), m_toolbar3);
+    close->setObjectName(QStringLiteral("关闭目录"));
+    m_toolbar3->addAction(close);
+    connect(close, &QAction::triggered, this, [this] { m_controller->treePaneCloseClicked(); });
+
+    m_treeLine = newLine(m_frame1);
+    m_tree = new gui::LibraryTreeView(m_frame1);
+    m_tree->setObjectName(QStringLiteral("TreeView2"));
+    m_tree->setAccessibleName(QStringLiteral("听写库"));
+}
+
+void RepeaterWindow::buildTextPane()
+{
+    m_frame2 = newFrame(m_client, "Frame2", QStringLiteral("课文区"));
+    m_tbToolBar = new QToolBar(m_frame2);
+    m_tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+    m_tbToolBar->setAccessibleName(QStringLiteral("编辑工具栏"));
+    m_tbToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_tbToolBar->setMovable(false);
+    m_textLine = newLine(m_frame2);
+    m_editor = new gui::RichTextBox(m_frame2);
+    m_editor->setObjectName(QStringLiteral("RichTextBox1"));
+    m_editor->setAccessibleName(QStringLiteral("课文编辑"));
+    m_reader = new gui::RichTextBox(m_frame2);
+    m_reader->setObjectName(QStringLiteral("RichTextBox2"));
+    m_reader->setAccessibleName(QStringLiteral("课文"));
+    m_reader->setLocked(true);
+    m_picture8 = newFrame(m_frame2, "Picture8", QStringLiteral("听写"));
+    m_picture8->hide();
+}
+
+void RepeaterWindow::buildEditorToolbar()
+{
+    const FontMenus fonts = splitFontMenus(QFontDatabase::families());
+    for (const EditorButton &b : EditorButtons) {
+        if (!*b.key) {
+            m_tbToolBar->addSeparator();
+            continue;
+        }
+        const QString key = QString::fromUtf8(b.key);
+        auto *action = new QAction(QString::fromUtf8(b.toolTip), m_tbToolBar);
+        action->setObjectName(key);
+        action->setToolTip(QString::fromUtf8(b.toolTip));
+        m_tbToolBar->addAction(action);
+        QMenu *menu = nullptr;
+        if (key == QStringLiteral("字体") || key == QStringLiteral("英文字体")) {
+            menu = new QMenu(this);
+            for (const QString &name : key == QStringLiteral("字体") ? fonts.chinese : fonts.english) {
+                QAction *item = menu->addAction(name);
+                item->setObjectName(name);
+                connect(item, &QAction::triggered, this, [this, name] { m_editor->setSelectionFontName(name); });
+            }
+            const QString fixed = key == QStringLiteral("字体") ? QStringLiteral("宋体") : QStringLiteral("Arial");
+            connect(action, &QAction::triggered, this, [this, fixed] { m_editor->setSelectionFontName(fixed); });
+        } else if (key == QStringLiteral("字号")) {
+            menu = new QMenu(this);
+            for (const FontSizeItem &size : editorFontSizes()) {
+                QAction *item = menu->addAction(size.text);
+                item->setObjectName(size.text);
+                const int points = size.points;
+                connect(item, &QAction::triggered, this, [this, points] { m_editor->setSelectionFontSize(points); });
+            }
+            connect(action, &QAction::triggered, this, [this] { m_editor->setSelectionFontSize(9); });
+        } else {
+            // The other editor actions come with the lesson text editor.
+            action->setEnabled(false);
+        }
+        if (menu) {
+            menu->setObjectName(key + QStringLiteral("菜单"));
+            action->setMenu(menu);
+            if (auto *button = qobject_cast<QToolButton *>(m_tbToolBar->widgetForAction(action)))
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
+}
+
+void RepeaterWindow::bindController()
+{
+    RepeaterController *c = m_controller.get();
+    connect(c, &RepeaterController::selectionChanged, this, &RepeaterWindow::showSelection);
+    connect(c, &RepeaterController::nodeToolbarChanged, this, &RepeaterWindow::showNodeToolbar);
+    connect(c, &RepeaterController::editModeChanged, this, &RepeaterWindow::showEditMode);
+    connect(c, &RepeaterController::windowCaptionChanged, this, &QWidget::setWindowTitle);
+    connect(c, &RepeaterController::treeFocusRequested, this, [this] { m_tree->setFocus(); });
+    connect(c, &RepeaterController::treePaneChanged, this, [this](bool shown) {
+        mainAction(QStringLiteral("目录"))->setChecked(shown);
+        m_layout = treePaneLayout(m_layout, shown);
+        applyLayout();
+    });
+    connect(c, &RepeaterController::dictationChanged, this, [this] {
+        QAction *dictation = mainAction(QStringLiteral("听写"));
+        dictation->setChecked(false);
+        m_picture8->hide();
+    });
+    connect(c, &RepeaterController::unloaded, this, &RepeaterWindow::onUnloaded);
+    connect(m_timer6, &QTimer::timeout, c, &RepeaterController::startUpTick);
+
+    connect(m_tree, &gui::LibraryTreeView::pressedBeforeSelection, c, &RepeaterController::treeMousePressed);
+    connect(m_tree, &gui::LibraryTreeView::arrowKeyPressed, c, &RepeaterController::treeArrowKeyPressed);
+    connect(m_tree, &gui::LibraryTreeView::currentClickedAgain, this,
+            [c](const QModelIndex &i) { c->treeNodeClicked(LibraryTreeModel::positionOf(i)); });
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (!m_syncingSelection && current.isValid())
+            m_controller->treeNodeClicked(LibraryTreeModel::positionOf(current));
+    });
+    connect(m_tree, &QTreeView::expanded, this,
+            [c](const QModelIndex &i) { c->treeNodeExpanded(LibraryTreeModel::positionOf(i)); });
+    connect(m_tree, &QTreeView::collapsed, this,
+            [c](const QModelIndex &i) { c->treeNodeCollapsed(LibraryTreeModel::positionOf(i)); });
+    connect(m_picSplit, &gui::SplitterBar::dragged, this, [this](int xTwips) {
+        m_layout = splitterDraggedLayout(m_layout, xTwips);
+        applyLayout();
+    });
+}
+
+void RepeaterWindow::showSelection(qsizetype position)
+{
+    const QModelIndex index = m_model->indexOf(position);
+    m_syncingSelection = true;
+    if (index.isValid()) {
+        // Only the path to the selection is opened.
+        for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+            m_tree->expand(p);
+        m_tree->setCurrentIndex(index);
+        m_tree->scrollTo(index);
+    } else {
+        m_tree->setCurrentIndex({});
+    }
+    m_syncingSelection = false;
+}
+
+void RepeaterWindow::showNodeToolbar()
+{
+    const NodeToolbarState &state = m_controller->nodeToolbar();
+    const QList<QAction *> actions = m_toolbar2->actions();
+    for (int i = 0; i < NodeButtonCount && i < actions.size(); ++i)
+        actions[i]->setEnabled(state[size_t(i)]);
+}
+
+void RepeaterWindow::showEditMode(bool on)
+{
+    mainAction(QStringLiteral("编辑"))->setChecked(on);
+    m_editor->setVisible(on);
+    m_tbToolBar->setVisible(on);
+    m_textLine->setVisible(on);
+    m_reader->setVisible(!on);
+}
+
+void RepeaterWindow::applyLayout()
+{
+    const RepeaterLayout &l = m_layout;
+    m_picture1->setGeometry(0, 0, std::max(0, pixelsFromTwips(l.toolbar4.width)) + 8, pixelsFromTwips(l.toolbar4.height));
+    m_toolbar4->setGeometry(0, 0, std::max(0, pixelsFromTwips(l.speakerSliderLeft) - 4), pixelsFromTwips(l.toolbar4.height));
+    m_speakerSlider->setGeometry(pixelsFromTwips(l.speakerSliderLeft), 2, 20, pixelsFromTwips(l.toolbar4.height) - 4);
+    m_micSlider->setGeometry(pixelsFromTwips(l.micSliderLeft), 2, 20, pixelsFromTwips(l.toolbar4.height) - 4);
+    m_picture4->setGeometry(pixelRect(l.picture4));
+    m_picture5->setGeometry(pixelRect(l.picture5));
+    m_frame1->setGeometry(pixelRect(l.frame1));
+    QRect toolbar2 = pixelRect(l.toolbar2);
+    toolbar2.setWidth(m_toolbar2->sizeHint().width());
+    m_toolbar2->setGeometry(toolbar2);
+    QRect toolbar3 = pixelRect(l.toolbar3);
+    toolbar3.setWidth(m_toolbar3->sizeHint().width());
+    m_toolbar3->setGeometry(toolbar3);
+    m_treeLine->setGeometry(pixelRect(l.treeLine));
+    m_tree->setGeometry(pixelRect(l.tree));
+    m_picSplit->setGeometry(pixelRect(l.picSplit));
+    m_picSplit->setVisible(l.splitterVisible);
+    m_frame1->setVisible(l.treeShown);
+    m_frame2->setGeometry(pixelRect(l.frame2));
+    m_tbToolBar->setGeometry(pixelRect(l.tbToolBar));
+    m_textLine->setGeometry(pixelRect(l.textLine));
+    m_editor->setGeometry(pixelRect(l.editor));
+    m_reader->setGeometry(pixelRect(l.reader));
+    m_picture8->setGeometry(pixelRect(l.picture8));
+}
+
+void RepeaterWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (windowState() & Qt::WindowMinimized)
+        return;
+    const QRect outer = frameGeometry();
+    m_layout = resizedLayout(m_layout, outer.width() * 15, outer.height() * 15);
+    applyLayout();
+}
+
+void RepeaterWindow::closeEvent(QCloseEvent *event)
+{
+    m_controller->unload();
+    event->accept();
+}
+
+void RepeaterWindow::onUnloaded()
+{
+    // Closing the repeater ends the program, whatever else is open.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isWindow() && w->isVisible())
+            w->close();
+    }
+    QCoreApplication::quit();
+}
+
+} // namespace lirra

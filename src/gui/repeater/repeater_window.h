@@ -1,0 +1,107 @@
+#pragma once
+// The repeater window (form name "bofang"): a thin view over RepeaterController. It builds the
+// controls under their form names, applies the twips layout, forwards toolbar clicks by key and
+// the tree's events, and shows what the controller reports.
+
+#include "core/common/app_paths.h"
+#include "core/common/settings_store.h"
+#include "core/media/clip_player.h"
+#include "core/media/cls_volume.h"
+#include "core/media/mixer.h"
+#include "core/repeater/repeater_controller.h"
+#include "core/repeater/repeater_layout.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QFrame;
+class QSlider;
+class QTimer;
+class QToolBar;
+
+namespace lirra::gui {
+class LessonTextBoxes;
+class LibraryTreeIcons;
+class LibraryTreeView;
+class RichTextBox;
+class SplitterBar;
+} // namespace lirra::gui
+
+namespace lirra {
+
+class RepeaterWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // What the window takes from outside. Null ports mean the desktop's own (message boxes, file
+    // dialogs, the desktop's launcher).
+    struct Ports {
+        std::unique_ptr<ClipPlayer> clipPlayer;
+        std::unique_ptr<Mixer> mixer;
+        MessageSink *messages = nullptr;
+        FileDialogPort *dialogs = nullptr;
+        LauncherPort *launcher = nullptr;
+    };
+
+    RepeaterWindow(const AppPaths &paths, const SettingsStore &settings, Ports ports, QWidget *parent = nullptr);
+    ~RepeaterWindow() override;
+
+    QTimer *Timer6() const { return m_timer6; }
+    RepeaterController &controller() { return *m_controller; }
+    const RepeaterLayout &layoutTwips() const { return m_layout; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildMainToolbar(QWidget *strip);
+    void buildTreePane();
+    void buildTextPane();
+    void buildEditorToolbar();
+    void bindController();
+    void openMixer();
+    void applyLayout();
+    void showSelection(qsizetype position);
+    void showEditMode(bool on);
+    void showNodeToolbar();
+    void onUnloaded();
+    QAction *mainAction(const QString &key) const;
+
+    std::unique_ptr<ClipPlayer> m_clipPlayer;
+    std::unique_ptr<MessageSink> m_ownMessages;
+    std::unique_ptr<FileDialogPort> m_ownDialogs;
+    std::unique_ptr<LauncherPort> m_ownLauncher;
+    std::unique_ptr<gui::LessonTextBoxes> m_texts;
+    std::unique_ptr<clsVolume> m_volume;
+    std::unique_ptr<RepeaterController> m_controller;
+    MessageSink *m_messages = nullptr;
+
+    RepeaterLayout m_layout;
+    bool m_syncingSelection = false;
+
+    QTimer *m_timer6 = nullptr;
+    QWidget *m_client = nullptr;
+    QWidget *m_picture1 = nullptr;
+    QToolBar *m_toolbar4 = nullptr;
+    QSlider *m_speakerSlider = nullptr;
+    QSlider *m_micSlider = nullptr;
+    QFrame *m_picture4 = nullptr;
+    QFrame *m_picture5 = nullptr;
+    QFrame *m_frame1 = nullptr;
+    QToolBar *m_toolbar2 = nullptr;
+    QToolBar *m_toolbar3 = nullptr;
+    QFrame *m_treeLine = nullptr;
+    gui::LibraryTreeView *m_tree = nullptr;
+    gui::LibraryTreeIcons *m_model = nullptr;
+    gui::SplitterBar *m_picSplit = nullptr;
+    QFrame *m_frame2 = nullptr;
+    QToolBar *m_tbToolBar = nullptr;
+    QFrame *m_textLine = nullptr;
+    gui::RichTextBox *m_editor = nullptr;
+    gui::RichTextBox *m_reader = nullptr;
+    QFrame *m_picture8 = nullptr;
+};
+
+} // namespace lirra

@@ -1,0 +1,521 @@
+#include "core/repeater/repeater_controller.h"
+
+#include "core/common/atomic_file.h"
+#include "core/repeater/library_codec.h"
+#include "core/repeater/tree_operations.h"
+#include "core/richtext/rtf_reader.h"
+#include "support/fakes/fake_clip_player.h"
+#include "support/fakes/fake_file_dialogs.h"
+#include "support/fakes/fake_launcher.h"
+#include "support/fakes/fake_lesson_text.h"
+#include "support/file_bytes.h"
+#include "support/library_shape.h"
+#include "support/recording_message_sink.h"
+#include "support/temp_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace lirra;
+using Box = LessonTextPort::Box;
+
+namespace {
+
+// A library whose lessons hold their marks in their texts: lesson X's text is "X" followed by one
+// line per mark "【caption】 sentence".
+LibraryContent lessonsWithTexts(const QString &shape)
+{
+    LibraryContent c = test::libraryOfShape(shape);
+    const LibraryTree tree(c);
+    for (qsizetype lesson : tree.childrenOf(-1)) {
+        QStringList lines{c.nodes.at(lesson).captionText()};
+        for (qsizetype mark : tree.childrenOf(lesson))
+            lines << QStringLiteral("【%1】 sentence %1").arg(c.nodes.at(mark).captionText());
+        test::FakeLessonText text;
+        text.editor.text = lines.join(QStringLiteral("\r\n"));
+        c.nodes[lesson].setRichTextString(text.rtf(Box::Editor));
+    }
+    return c;
+}
+
+struct Rig {
+    test::TempEnv env;
+    SettingsStore settings{env.paths.configFolder()};
+    test::RecordingMessageSink sink;
+    test::FakeFileDialogs dialogs;
+    test::FakeLessonText texts;
+    test::FakeLauncher launcher;
+    test::FakeClipPlayer player;
+    RepeaterController c{env.paths, settings, sink, dialogs, texts, launcher, player};
+
+    Rig() { env.paths.ensureFolders(); }
+
+    QString library() const { return env.paths.defaultLibraryPath(); }
+    void writeLibrary(const LibraryContent &content, const QString &path = {})
+    {
+        QVERIFY(writeFileAtomically(path.isEmpty() ? library() : path, encodeLibrary(content)));
+    }
+    // Loads the default library holding `shape` and shows the node captioned `caption`.
+    void open(const QString &shape, const QString &caption = {})
+    {
+        writeLibrary(lessonsWithTexts(shape));
+        c.load();
+        if (!caption.isEmpty())
+            show(caption);
+    }
+    qsizetype positionOf(const QString &caption) const
+    {
+        const LibraryContent &content = c.document().content();
+        for (qsizetype p = 0; p < content.nodeCount(); ++p) {
+            if (content.nodes.at(p).captionText() == caption)
+                return p;
+        }
+        return -1;
+    }
+    void show(const QString &caption) { c.selectNode(positionOf(caption) + 1); }
+    QString selected() const
+    {
+        const qsizetype p = c.selectedPosition();
+        return p < 0 ? QString() : c.document().content().nodes.at(p).captionText();
+    }
+    QString lessonText(const QString &caption) const
+    {
+        return readRtf(c.document().content().nodes.at(positionOf(caption)).richTextString()).plainText();
+    }
+    LibraryContent onDisk(const QString &path = {}) const
+    {
+        LibraryContent content;
+        QString error;
+        decodeLibrary(test::fileBytes(path.isEmpty() ? library() : path), &content, &error);
+        return content;
+    }
+    QString setting(const QString &key) const { return settings.get("mirlet", "Startup", key); }
+};
+
+} // namespace
+
+class RepeaterControllerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartOpensTheDefaultLibraryAtNodeOne()
+    {
+        Rig r;
+        QVERIFY(TextLibrary::createLibrary(r.library()));
+        QSignalSpy selection(&r.c, &RepeaterController::selectionChanged);
+        r.c.load();
+        QCOMPARE(r.setting("reallrt"), r.library());
+        QCOMPARE(r.setting("realindex"), QStringLiteral("1"));
+        QCOMPARE(r.c.selectedPosition(), 0);
+        QCOMPARE(selection.count(), 1);
+        QVERIFY(r.texts.reader.text.startsWith(QStringLiteral("【000:000】")));
+        QCOMPARE(r.texts.editor.text, r.texts.reader.text);
+        QCOMPARE(r.c.windowCaption(), QStringLiteral("Lirra复读机 V3.0　　") + r.library());
+        QCOMPARE(r.c.mediaLine(), QStringLiteral("▲媒体文件：H:\\real\\media\\第60课.mp3"));
+        QCOMPARE(r.c.nodeToolbar(), (NodeToolbarState{true, false, true, true, true, false, false}));
+        QVERIFY(!r.c.dictationEnabled());
+        QVERIFY(r.sink.messages.isEmpty());
+    }
+
+    void rememberedIndex_data()
+    {
+        QTest::addColumn<QString>("realindex");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a lesson") << "3" << "B";
+        QTest::newRow("a mark shows the mark") << "2" << "a1";
+        QTest::newRow("not a number") << "abc" << "A";
+        QTest::newRow("negative") << "-3" << "A";
+        QTest::newRow("past the end") << "99999" << "A";
+        QTest::newRow("empty") << "" << "A";
+    }
+    void rememberedIndex()
+    {
+        QFETCH(QString, realindex);
+        Rig r;
+        r.settings.save("mirlet", "Startup", "realindex", realindex);
+        r.open("A(a1) B(b1)");
+        QTEST(r.selected(), "shown");
+    }
+
+    // Missing, empty, truncated and count ≤ 0: one message naming the file, then an empty tree
+    // and empty texts; every button and tree event still works and nothing is written.
+    void unreadableLibrary_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // "missing": no file
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QByteArray("missing") << "no such file";
+        QTest::newRow("empty") << QByteArray() << "empty file";
+        QTest::newRow("truncated") << encodeLibrary(test::libraryOfShape("A(a1)")).left(40) << "remain";
+        QTest::newRow("zero nodes") << QByteArray(4, '\0') << "below 1";
+        QTest::newRow("negative count") << QByteArray("\xff\xff\xff\xff", 4) << "below 1";
+    }
+    void unreadableLibrary()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        Rig r;
+        const QString path = r.env.file("bad.lrt");
+        if (bytes != "missing") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        r.settings.save("mirlet", "Startup", "reallrt", path);
+        r.texts.reader.text = "old text";
+        r.c.load();
+        QCOMPARE(r.sink.messages.size(), 1);
+        QVERIFY2(r.sink.messages[0].text.contains(path), qPrintable(r.sink.messages[0].text));
+        QVERIFY2(r.sink.messages[0].text.contains(reason), qPrintable(r.sink.messages[0].text));
+        QCOMPARE(r.c.selectedPosition(), -1);
+        QCOMPARE(r.texts.reader.text, QString());
+        QCOMPARE(r.c.nodeToolbar(), (NodeToolbarState{}));
+
+        for (const char *key : {"起点", "目录", "目录", "编辑", "编辑", "句库", "帮助", "主页"})
+            r.c.mainToolbarClicked(key);
+        for (const NodeButtonInfo &button : nodeButtons())
+            r.c.nodeToolbarClicked(button.key);
+        r.c.addLesson();
+        r.c.deleteSelection();
+        r.c.shiftMark(1);
+        r.c.treeMousePressed();
+        r.c.treeArrowKeyPressed();
+        r.c.treeNodeClicked(0);
+        r.c.treeNodeCollapsed(0);
+        QVERIFY(!r.c.insertNode("x"));
+        QSignalSpy unloaded(&r.c, &RepeaterController::unloaded);
+        r.c.unload();
+        QCOMPARE(unloaded.count(), 1);
+        QCOMPARE(r.sink.messages.size(), 1);
+        if (bytes == "missing")
+            QVERIFY(!QFile::exists(path));
+        else
+            QCOMPARE(test::fileBytes(path), bytes);
+        QVERIFY(!QFile::exists(r.env.paths.exportCoursePath()));
+    }
+
+    void newLibrary()
+    {
+        Rig r;
+        r.open("A(a1) B(b1)", "B");
+        r.texts.type(Box::Reader, "B edited");
+        const QString taken = r.env.paths.libraryFolder() + "/taken.lrt";
+        r.writeLibrary(test::libraryOfShape("T"), taken);
+
+        // An existing name: the message, and the current library stays open, already saved.
+        r.dialogs.answers << taken;
+        r.c.mainToolbarClicked("新建");
+        QCOMPARE(r.sink.messages.size(), 1);
+        QCOMPARE(r.sink.messages[0].text, QStringLiteral("文件已存在，请输入其它文件名！"));
+        QCOMPARE(r.sink.messages[0].title, QStringLiteral("新建听写库"));
+        QCOMPARE(r.sink.messages[0].icon, MessageIcon::Information);
+        QCOMPARE(r.dialogs.requests[0].kind, QStringLiteral("save"));
+        QCOMPARE(r.dialogs.requests[0].folder, r.env.paths.libraryFolder() + "/");
+        QCOMPARE(r.dialogs.requests[0].filter, QStringLiteral("lrt files (*.lrt)"));
+        QCOMPARE(r.c.document().currentPath(), r.library());
+        QCOMPARE(r.selected(), QStringLiteral("B"));
+        QCOMPARE(readRtf(r.onDisk().nodes.at(2).richTextString()).plainText(), QStringLiteral("B edited"));
+
+        // The name the dialog appends ".lrt" to is the one checked.
+        r.dialogs.answers << r.env.paths.libraryFolder() + "/taken";
+        r.c.mainToolbarClicked("新建");
+        QCOMPARE(r.sink.messages.size(), 2);
+
+        // Cancelled: nothing changes.
+        r.c.mainToolbarClicked("新建");
+        QCOMPARE(r.c.document().currentPath(), r.library());
+
+        const QString fresh = r.env.paths.libraryFolder() + "/fresh";
+        r.dialogs.answers << fresh;
+        r.c.mainToolbarClicked("新建");
+        QCOMPARE(test::fileBytes(fresh + ".lrt"), libraryTemplate());
+        QCOMPARE(r.c.document().currentPath(), fresh + ".lrt");
+        QCOMPARE(r.setting("reallrt"), fresh + ".lrt");
+        QCOMPARE(r.c.selectedPosition(), 0);
+        QCOMPARE(r.c.document().nodeCount(), 2);
+    }
+
+    void openLibrary()
+    {
+        Rig r;
+        r.open("A(a1) B(b1)", "a1");
+        const QString other = r.env.file("other.lrt");
+        r.writeLibrary(lessonsWithTexts("X(x1,x2)"), other);
+        r.c.mainToolbarClicked("打开"); // cancelled
+        QCOMPARE(r.c.document().currentPath(), r.library());
+        QCOMPARE(r.selected(), QStringLiteral("a1"));
+        r.dialogs.answers << other;
+        r.c.mainToolbarClicked("打开");
+        QCOMPARE(r.dialogs.requests[1].kind, QStringLiteral("open"));
+        QCOMPARE(r.setting("reallrt"), other);
+        QCOMPARE(r.selected(), QStringLiteral("X"));
+        QCOMPARE(r.texts.reader.text.left(1), QStringLiteral("X"));
+    }
+
+    void editModeMovesTheTextBetweenTheBoxes()
+    {
+        Rig r;
+        r.open("A(a1) B(b1,b2)", "b1");
+        QSignalSpy mode(&r.c, &RepeaterController::editModeChanged);
+        const int undo = r.texts.undoRestarts;
+        r.c.mainToolbarClicked("编辑");
+        QVERIFY(r.c.editMode());
+        QCOMPARE(mode.count(), 1);
+        QCOMPARE(r.texts.editor.text, r.texts.reader.text);
+        QCOMPARE(r.texts.undoRestarts, undo + 1);
+
+        r.texts.type(Box::Editor, "B typed");
+        r.c.mainToolbarClicked("编辑");
+        QVERIFY(!r.c.editMode());
+        QCOMPARE(r.texts.reader.text, QStringLiteral("B typed"));
+        // The text reaches the lesson of the selection at the next commit, not another lesson.
+        r.c.treeMousePressed();
+        QCOMPARE(r.lessonText("B"), QStringLiteral("B typed"));
+        QVERIFY(r.lessonText("A").startsWith("A"));
+    }
+
+    void saveTriggers()
+    {
+        Rig r;
+        r.open("A(a1) B(b1)", "b1");
+        const QByteArray before = test::fileBytes(r.library());
+        // A press while a mark is selected commits but does not write.
+        r.texts.type(Box::Reader, "B one");
+        r.c.treeMousePressed();
+        QCOMPARE(r.lessonText("B"), QStringLiteral("B one"));
+        QCOMPARE(test::fileBytes(r.library()), before);
+        // With a lesson selected the press writes the library.
+        r.show("B");
+        r.texts.type(Box::Reader, "B two");
+        r.c.treeMousePressed();
+        QCOMPARE(test::fileBytes(r.library()), encodeLibrary(r.c.document().content()));
+        QCOMPARE(readRtf(r.onDisk().nodes.at(2).richTextString()).plainText(), QStringLiteral("B two"));
+        // Unload writes in edit mode from the editor.
+        r.c.mainToolbarClicked("编辑");
+        r.texts.type(Box::Editor, "B three");
+        QSignalSpy unloaded(&r.c, &RepeaterController::unloaded);
+        r.c.unload();
+        r.c.unload();
+        QCOMPARE(unloaded.count(), 1);
+        QCOMPARE(readRtf(r.onDisk().nodes.at(2).richTextString()).plainText(), QStringLiteral("B three"));
+        QCOMPARE(test::fileBytes(r.library()), encodeLibrary(r.c.document().content()));
+    }
+
+    // Showing the marks of one lesson does not refill the reader; a commit without changes keeps
+    // the stored bytes as they were read.
+    void marksOfTheShownLessonKeepItsText()
+    {
+        Rig r;
+        r.open("A(a1,a2,a3) B(b1)", "a1");
+        const int fills = r.texts.reader.fills;
+        r.c.treeMousePressed();
+        r.show("a2");
+        r.c.treeMousePressed();
+        r.show("a3");
+        QCOMPARE(r.texts.reader.fills, fills);
+        QCOMPARE(r.texts.reader.selectionStart, int(r.texts.reader.text.indexOf("【a3】")));
+        QCOMPARE(r.texts.reader.selectionLength, 4);
+        QCOMPARE(r.c.document().content(), r.onDisk());
+        r.show("b1");
+        QCOMPARE(r.texts.reader.fills, fills + 1);
+        QVERIFY(r.c.dictationEnabled());
+    }
+
+    void failedSaveIsReportedAndKept()
+    {
+        Rig r;
+        r.open("A(a1) B(b1)", "B");
+        r.c.mainToolbarClicked("编辑");
+        r.texts.type(Box::Editor, "kept");
+        // A folder now stands where the library file was: it cannot be written.
+        QVERIFY(QFile::remove(r.library()));
+        QVERIFY(QDir().mkdir(r.library()));
+        r.c.treeMousePressed();
+        QCOMPARE(r.sink.messages.size(), 1);
+        QVERIFY(r.sink.messages[0].text.contains(r.library()));
+        QCOMPARE(r.lessonText("B"), QStringLiteral("kept"));
+    }
+
+    void nodeOperationsEditTheTexts()
+    {
+        Rig r;
+        r.open("A(000:000) B(000:000,000:010,000:020)");
+        r.c.selectNode(5); // B's 000:010
+        QCOMPARE(r.c.nodeToolbar(), (NodeToolbarState{false, true, false, false, false, true, true}));
+
+        r.player.lengthMs = 60000;
+        r.c.nodeToolbarClicked("右移");
+        QCOMPARE(r.selected(), QStringLiteral("000:011"));
+        QVERIFY(r.lessonText("B").contains("【000:011】 sentence 000:010"));
+        QVERIFY(r.texts.reader.text.contains("【000:011】"));
+        r.c.nodeToolbarClicked("左移");
+        r.c.nodeToolbarClicked("左移");
+        QCOMPARE(r.selected(), QStringLiteral("000:009"));
+        // Not onto another mark's time.
+        r.c.selectNode(6);
+        for (int i = 0; i < 11; ++i)
+            r.c.nodeToolbarClicked("左移");
+        QCOMPARE(r.selected(), QStringLiteral("000:010"));
+
+        // Deleting a lesson's last mark takes its mark text out and stays in the lesson.
+        r.c.nodeToolbarClicked("删除节点");
+        QCOMPARE(r.selected(), QStringLiteral("000:009"));
+        QCOMPARE(r.c.document().nodeCount(), 5);
+        QVERIFY(!r.lessonText("B").contains("【000:010】"));
+        QVERIFY(!r.texts.reader.text.contains("【000:010】"));
+        QVERIFY(r.lessonText("B").contains("【000:009】"));
+
+        // The first mark of a lesson and node 1 cannot be deleted (their buttons are off).
+        r.c.selectNode(4 - 1);
+        QCOMPARE(r.selected(), QStringLiteral("B"));
+        r.c.selectNode(2);
+        r.c.nodeToolbarClicked("删除节点");
+        r.c.selectNode(1);
+        r.c.nodeToolbarClicked("删除节点");
+        QCOMPARE(r.c.document().nodeCount(), 5);
+
+        // A lesson with marks goes as a whole.
+        r.c.selectNode(3);
+        r.c.nodeToolbarClicked("删除节点");
+        QCOMPARE(test::shapeOf(r.c.document().content()), QStringLiteral("A(000:000)"));
+        QCOMPARE(r.selected(), QStringLiteral("000:000"));
+    }
+
+    void addLessonAndChangeMediaFile()
+    {
+        Rig r;
+        r.open("A(000:000)", "A");
+        r.c.nodeToolbarClicked("插入节点"); // cancelled
+        QCOMPARE(r.c.document().nodeCount(), 2);
+        QCOMPARE(r.dialogs.requests[0].title, QStringLiteral("请选择一个声音文件："));
+        QCOMPARE(r.dialogs.requests[0].folder, r.env.paths.mediaFolder());
+
+        r.dialogs.answers << "/media/new lesson.mp3";
+        r.c.nodeToolbarClicked("插入节点");
+        QCOMPARE(test::shapeOf(r.c.document().content()), QStringLiteral("A(000:000) /media/new lesson.mp3(000:000)"));
+        QCOMPARE(r.selected(), QStringLiteral("/media/new lesson.mp3"));
+        QCOMPARE(r.lessonText("/media/new lesson.mp3"), QStringLiteral("【000:000】\r\n\r\n<备注>\r\n"));
+        QCOMPARE(r.texts.reader.text, r.lessonText("/media/new lesson.mp3"));
+        QVERIFY(r.lessonText("A").startsWith("A")); // the lesson shown before kept its own text
+        QCOMPARE(r.player.calls, (QStringList{"set_source /media/new lesson.mp3", "play"}));
+        QVERIFY(!r.c.skipMediaPreparation());
+
+        r.dialogs.answers << "/media/other.wav";
+        r.c.nodeToolbarClicked("声音文件");
+        QCOMPARE(r.selected(), QStringLiteral("/media/other.wav"));
+        QCOMPARE(r.player.calls.last(), QStringLiteral("set_source /media/other.wav"));
+    }
+
+    void moveKeepsTextsWithTheirLessons()
+    {
+        Rig r;
+        r.open("A(a1) B(b1,b2) C", "B");
+        r.texts.type(Box::Reader, "B moved");
+        r.c.nodeToolbarClicked("上移");
+        QCOMPARE(test::shapeOf(r.c.document().content()), QStringLiteral("B(b1,b2) A(a1) C"));
+        QCOMPARE(r.selected(), QStringLiteral("B"));
+        QCOMPARE(r.lessonText("B"), QStringLiteral("B moved"));
+        r.c.nodeToolbarClicked("下移");
+        r.c.nodeToolbarClicked("下移");
+        QCOMPARE(test::shapeOf(r.c.document().content()), QStringLiteral("A(a1) C B(b1,b2)"));
+        QCOMPARE(r.texts.reader.text, QStringLiteral("B moved"));
+    }
+
+    void insertNodeAtTheIndexLimitIsRefused()
+    {
+        Rig r;
+        LibraryContent c = test::libraryOfShape("A(a1)");
+        while (c.nodeCount() < MaxLibraryNodes)
+            test::appendShapeRecord(c, QStringLiteral("L%1").arg(c.nodeCount()), -1);
+        r.writeLibrary(c);
+        r.c.load();
+        r.c.selectNode(2);
+        QVERIFY(!r.c.insertNode("000:100"));
+        QCOMPARE(r.sink.messages.size(), 1);
+        QVERIFY(r.sink.messages[0].text.contains("32767"));
+        QCOMPARE(r.c.document().nodeCount(), MaxLibraryNodes);
+    }
+
+    void collapsingTheLessonOfTheSelectionSelectsIt()
+    {
+        Rig r;
+        r.open("A(a1) B(b1,b2)", "b2");
+        r.c.treeNodeCollapsed(r.positionOf("A"));
+        QCOMPARE(r.selected(), QStringLiteral("b2"));
+        QCOMPARE(r.c.document().content().nodes.at(0).expanded, qint16(0));
+        r.c.treeNodeCollapsed(r.positionOf("B"));
+        QCOMPARE(r.selected(), QStringLiteral("B"));
+        r.c.treeNodeExpanded(r.positionOf("B"));
+        QCOMPARE(r.c.document().content().nodes.at(2).expanded, qint16(1));
+    }
+
+    void mainToolbarButtons()
+    {
+        Rig r;
+        r.open("A(a1) B(b1)", "b1");
+        r.c.mainToolbarClicked("帮助"); // no help file
+        QVERIFY(r.launcher.calls.isEmpty());
+        QFile help(r.env.paths.dataFolder() + "/Lirra宝典.chm");
+        QVERIFY(help.open(QIODevice::WriteOnly));
+        help.close();
+        r.c.mainToolbarClicked("帮助");
+        QCOMPARE(r.launcher.calls.last(), "open " + QUrl::fromLocalFile(help.fileName()).toString());
+
+        r.c.mainToolbarClicked("主页");
+        QCOMPARE(r.launcher.calls.last(), "open " + RepeaterController::defaultHomePage());
+        r.settings.save("mirlet", "Startup", "homepage", "https://example.com/home");
+        r.c.mainToolbarClicked("主页");
+        QCOMPARE(r.launcher.calls.last(), QStringLiteral("open https://example.com/home"));
+        const int opened = int(r.launcher.calls.size());
+        for (const char *bad : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "http://"}) {
+            r.settings.save("mirlet", "Startup", "downloadpage", bad);
+            r.c.mainToolbarClicked("下载");
+        }
+        QCOMPARE(r.launcher.calls.size(), opened);
+
+        r.c.mainMenuClicked("系统音量");
+        r.c.mainMenuClicked("选择录音源");
+        r.c.mainMenuClicked("外接程序");
+        QCOMPARE(r.launcher.calls.mid(opened), (QStringList{"start pavucontrol --tab=3", "start pavucontrol --tab=4"}));
+
+        r.texts.type(Box::Reader, "B\r\n【b1】 the sentence here");
+        r.c.mainToolbarClicked("句库");
+        QVERIFY(QFile::exists(r.env.paths.exportCoursePath()));
+        QCOMPARE(r.lessonText("B"), QStringLiteral("B\r\n【b1】 the sentence here"));
+
+        QSignalSpy pane(&r.c, &RepeaterController::treePaneChanged);
+        r.c.mainToolbarClicked("目录");
+        QVERIFY(!r.c.treePaneShown());
+        r.c.mainToolbarClicked("目录");
+        r.c.treePaneCloseClicked();
+        QCOMPARE(pane.count(), 3);
+        QVERIFY(!r.c.treePaneShown());
+
+        QSignalSpy selection(&r.c, &RepeaterController::selectionChanged);
+        r.c.mainToolbarClicked("起点");
+        QCOMPARE(selection.count(), 1);
+        QCOMPARE(r.selected(), QStringLiteral("b1"));
+        r.c.mainToolbarClicked("播放"); // not here yet: nothing
+        QCOMPARE(selection.count(), 1);
+    }
+
+    // A settings folder that cannot be written: the library still opens, nothing is reported.
+    void unwritableSettings()
+    {
+        Rig r;
+        QFile blocker(r.env.file("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const SettingsStore settings(r.env.file("blocker/config"));
+        RepeaterController c(r.env.paths, settings, r.sink, r.dialogs, r.texts, r.launcher, r.player);
+        r.writeLibrary(lessonsWithTexts("A(a1) B(b1)"));
+        c.load();
+        QCOMPARE(c.selectedPosition(), 0);
+        c.selectNode(4);
+        QCOMPARE(c.selectedPosition(), 3);
+        QVERIFY(r.sink.messages.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(RepeaterControllerTest)
+#include "repeater_controller_test.moc"

@@ -1,0 +1,330 @@
+#include "gui/repeater/repeater_window.h"
+
+#include "core/common/atomic_file.h"
+#include "core/repeater/library_codec.h"
+#include "core/repeater/library_tree_model.h"
+#include "core/richtext/rtf_reader.h"
+#include "gui/widgets/rich_text_box.h"
+#include "support/fakes/fake_clip_player.h"
+#include "support/fakes/fake_file_dialogs.h"
+#include "support/fakes/fake_launcher.h"
+#include "support/fakes/fake_mixer.h"
+#include "support/file_bytes.h"
+#include "support/library_shape.h"
+#include "support/recording_message_sink.h"
+#include "support/temp_env.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+using namespace lirra;
+
+namespace {
+
+struct WindowRig {
+    test::TempEnv env;
+    SettingsStore settings{env.paths.configFolder()};
+    test::RecordingMessageSink sink;
+    test::FakeFileDialogs dialogs;
+    test::FakeLauncher launcher;
+    test::FakeMixer *mixer = nullptr;
+    std::unique_ptr<RepeaterWindow> window;
+
+    explicit WindowRig(const QString &shape = QStringLiteral("A(000:000,000:010) B(000:000,000:020,000:030) C"))
+    {
+        env.paths.ensureFolders();
+        LibraryContent content = test::libraryOfShape(shape);
+        for (NodeRecord &node : content.nodes) {
+            if (node.relation == NodeRecord::RelationSibling)
+                node.setRichTextString(QStringLiteral("{\\rtf1\\ansi\\ansicpg936 %1\\par \\'a1\\'be000:010\\'a1\\'bf one}").arg(node.captionText()));
+        }
+        writeFileAtomically(env.paths.defaultLibraryPath(), encodeLibrary(content));
+        RepeaterWindow::Ports ports;
+        ports.clipPlayer = std::make_unique<test::FakeClipPlayer>();
+        auto fakeMixer = std::make_unique<test::FakeMixer>();
+        mixer = fakeMixer.get();
+        ports.mixer = std::move(fakeMixer);
+        ports.messages = &sink;
+        ports.dialogs = &dialogs;
+        ports.launcher = &launcher;
+        window = std::make_unique<RepeaterWindow>(env.paths, settings, std::move(ports));
+        window->resize(1600, 1000);
+        window->show();
+    }
+    template <typename T>
+    T *child(const QString &name) const
+    {
+        T *found = window->findChild<T *>(name);
+        if (!found)
+            qWarning("no child %s", qPrintable(name));
+        return found;
+    }
+    QAction *action(const QString &key) const { return child<QAction>(key); }
+    QTreeView *tree() const { return child<QTreeView>("TreeView2"); }
+    RepeaterController &c() const { return window->controller(); }
+    QModelIndex indexOf(qsizetype position) const
+    {
+        return static_cast<LibraryTreeModel *>(tree()->model())->indexOf(position);
+    }
+    QRect itemRect(qsizetype position) const { return tree()->visualRect(indexOf(position)); }
+};
+
+} // namespace
+
+class RepeaterWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void mainToolbar_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("checkable");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("新建") << "新建" << "新建" << true << true << false << "新建";
+        QTest::newRow("打开") << "打开" << "打开" << true << true << false << "打开";
+        QTest::newRow("目录") << "目录" << "目录" << true << true << true << "目录";
+        QTest::newRow("编辑") << "编辑" << "编辑" << true << true << true << "编辑";
+        QTest::newRow("听写") << "听写" << "听写" << true << false << true << "听写";
+        QTest::newRow("播放") << "播放" << "播放" << true << false << true << "热键：F8";
+        QTest::newRow("上句") << "上句" << "后退" << true << false << false << "热键：F9";
+        QTest::newRow("下句") << "下句" << "前进" << true << false << false << "热键：F10";
+        QTest::newRow("起点") << "起点" << "起点" << true << true << false << "热键：F11";
+        QTest::newRow("上节") << "上节" << "上节" << false << false << false << "上节";
+        QTest::newRow("下节") << "下节" << "下节" << false << false << false << "下节";
+        QTest::newRow("设置断点") << "设置断点" << "设断点" << true << false << false << "热键：F12";
+        QTest::newRow("录音机") << "录音机" << "录音机" << true << true << false << "录音机";
+        QTest::newRow("指译") << "指译" << "指译" << true << false << true << "即指即译";
+        QTest::newRow("帮助") << "帮助" << "帮助" << true << true << false << "帮助";
+        QTest::newRow("主页") << "主页" << "主页" << true << true << false << "主页";
+        QTest::newRow("下载") << "下载" << "下载" << false << false << false << "下载"; // hidden: not clickable
+        QTest::newRow("句库") << "句库" << "句库" << true << true << false << "句库";
+        QTest::newRow("学习") << "学习" << "学习" << false << false << false << "学习";
+    }
+    void mainToolbar()
+    {
+        QFETCH(QString, key);
+        WindowRig r;
+        QAction *a = r.action(key);
+        QVERIFY(a);
+        QTEST(a->text(), "caption");
+        QTEST(a->isVisible(), "visible");
+        QTEST(a->isEnabled(), "enabled");
+        QTEST(a->isCheckable(), "checkable");
+        QTEST(a->toolTip(), "toolTip");
+        QCOMPARE(a->parent(), r.child<QToolBar>("Toolbar4"));
+    }
+
+    void windowAndControls()
+    {
+        WindowRig r;
+        QCOMPARE(r.window->objectName(), QStringLiteral("bofang"));
+        QVERIFY(r.window->windowTitle().startsWith(QStringLiteral("Lirra复读机 V3.0　　")));
+        QCOMPARE(r.window->font().family(), QStringLiteral("宋体"));
+        QVERIFY(r.window->font().bold());
+        QCOMPARE(r.window->font().pointSize(), 9);
+        QCOMPARE(r.child<QToolBar>("Toolbar4")->actions().size(), 23);
+        for (const char *name : {"Toolbar2", "Toolbar3", "tbToolBar"})
+            QVERIFY(r.child<QToolBar>(name));
+        for (const char *name : {"Frame1", "Frame2", "picSplit", "Picture4", "Picture5", "Picture6", "Picture8", "Picture9",
+                                 "RichTextBox1", "RichTextBox2", "Label3", "Label4", "Check1", "Slider1(0)", "Slider1(1)"})
+            QVERIFY2(r.child<QWidget>(name), name);
+        QVERIFY(r.action("目录")->isChecked());
+        QVERIFY(!r.child<QWidget>("Picture6")->isVisible());
+        QVERIFY(!r.child<QWidget>("Check1")->isVisible());
+        QCOMPARE(r.child<QWidget>("Picture5")->toolTip(), QStringLiteral("右键设置断点（或Shift+左键）"));
+
+        // Every control a person can reach has a name.
+        for (QWidget *w : r.window->findChildren<QWidget *>()) {
+            if (!w->isVisible() || qobject_cast<QMenu *>(w))
+                continue;
+            QString name = w->accessibleName();
+            if (auto *button = qobject_cast<QAbstractButton *>(w))
+                name += button->text();
+            const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QAbstractSlider *>(w)
+                                 || qobject_cast<QAbstractItemView *>(w) || qobject_cast<QTextEdit *>(w)
+                                 || qobject_cast<QToolBar *>(w);
+            if (control && !w->objectName().startsWith("qt_"))
+                QVERIFY2(!name.isEmpty(), qPrintable(w->metaObject()->className() + QStringLiteral(" ") + w->objectName()));
+        }
+    }
+
+    // At the initial size nothing is cut off and the tree pane's two toolbars do not overlap.
+    void initialLayoutFits()
+    {
+        WindowRig r;
+        auto *toolbar4 = r.child<QToolBar>("Toolbar4");
+        QVERIFY(toolbar4->sizeHint().width() <= toolbar4->width());
+        QVERIFY(toolbar4->geometry().right() < r.child<QWidget>("Slider1(0)")->geometry().left());
+        const QRect node = r.child<QToolBar>("Toolbar2")->geometry();
+        const QRect close = r.child<QToolBar>("Toolbar3")->geometry();
+        QVERIFY2(node.right() < close.left(), qPrintable(QStringLiteral("%1 %2").arg(node.right()).arg(close.left())));
+        QVERIFY(close.right() <= r.child<QWidget>("Frame1")->width());
+        const QWidget *frame2 = r.child<QWidget>("Frame2");
+        QVERIFY(frame2->geometry().right() < r.window->centralWidget()->width());
+        QVERIFY(frame2->geometry().bottom() < r.window->centralWidget()->height());
+        QVERIFY(r.child<QWidget>("Frame1")->geometry().right() < r.child<QWidget>("picSplit")->geometry().left() + 1);
+        QVERIFY(r.child<QWidget>("picSplit")->geometry().right() < frame2->geometry().left());
+    }
+
+    void toolbarDispatch()
+    {
+        WindowRig r;
+        auto *frame2 = r.child<QWidget>("Frame2");
+        auto *split = r.child<QWidget>("picSplit");
+        r.action("目录")->trigger();
+        QVERIFY(!r.action("目录")->isChecked());
+        QCOMPARE(frame2->x(), 4);
+        QVERIFY(!split->isVisible());
+        r.action("目录")->trigger();
+        QCOMPARE(frame2->x(), 194);
+        QVERIFY(split->isVisible());
+        r.child<QAction>("关闭目录")->trigger();
+        QVERIFY(!r.action("目录")->isChecked());
+        QVERIFY(!split->isVisible());
+
+        auto *editor = r.child<QWidget>("RichTextBox1");
+        auto *reader = r.child<QWidget>("RichTextBox2");
+        QVERIFY(reader->isVisible() && !editor->isVisible());
+        r.action("编辑")->trigger();
+        QVERIFY(editor->isVisible() && !reader->isVisible());
+        QVERIFY(r.child<QWidget>("tbToolBar")->isVisible());
+        QVERIFY(r.c().editMode());
+        r.action("编辑")->trigger();
+        QVERIFY(!editor->isVisible() && reader->isVisible());
+
+        auto *menu = r.child<QMenu>("录音机菜单");
+        QVERIFY(menu);
+        QCOMPARE(r.action("选择录音源")->text(), QStringLiteral("选录音源"));
+        QVERIFY(!r.action("外接程序")->isVisible());
+        r.action("系统音量")->trigger();
+        QCOMPARE(r.launcher.calls, (QStringList{"start pavucontrol --tab=3"}));
+        auto *recorder = qobject_cast<QToolButton *>(r.child<QToolBar>("Toolbar4")->widgetForAction(r.action("录音机")));
+        QCOMPARE(recorder->popupMode(), QToolButton::InstantPopup);
+
+        // F11 shows the selected node again, wherever the focus is.
+        r.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(r.window.get()));
+        r.child<QWidget>("RichTextBox2")->setFocus();
+        QSignalSpy selection(&r.c(), &RepeaterController::selectionChanged);
+        QTest::keyClick(r.child<QWidget>("RichTextBox2"), Qt::Key_F11);
+        QCOMPARE(selection.count(), 1);
+    }
+
+    void editorMenus()
+    {
+        WindowRig r;
+        auto *sizes = r.child<QMenu>("字号菜单");
+        QCOMPARE(sizes->actions().size(), 11);
+        QCOMPARE(sizes->actions().last()->text(), QStringLiteral("字号：72"));
+        auto *chinese = r.child<QMenu>("字体菜单");
+        for (QAction *a : chinese->actions())
+            QVERIFY2(!a->text().trimmed().startsWith('@'), qPrintable(a->text()));
+        QVERIFY(r.child<QMenu>("英文字体菜单"));
+        QVERIFY(!r.action("粗体")->isEnabled());
+        QVERIFY(r.action("字号")->isEnabled());
+        r.action("编辑")->trigger();
+        auto *editor = r.child<gui::RichTextBox>("RichTextBox1");
+        editor->selectAll();
+        sizes->actions().at(3)->trigger();
+        QCOMPARE(editor->selectionFontSize(), std::optional<double>(14));
+    }
+
+    void volumeSliders()
+    {
+        WindowRig r;
+        auto *speaker = r.child<QSlider>("Slider1(0)");
+        QCOMPARE(speaker->minimum(), 0);
+        QCOMPARE(speaker->maximum(), 32767);
+        QCOMPARE(speaker->singleStep(), 1000);
+        speaker->setValue(1000);
+        r.child<QSlider>("Slider1(1)")->setValue(7);
+        QCOMPARE(r.mixer->calls, (QStringList{"speaker 2000", "mic 14"}));
+    }
+
+    void splitterDrag()
+    {
+        WindowRig r;
+        auto *split = r.child<QWidget>("picSplit");
+        const int left = split->x();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 5), split->mapToGlobal(QPointF(2, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(split, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(100, 5), split->mapToGlobal(QPointF(100, 5)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(split, &move);
+        QCOMPARE(split->x(), left + 100);
+        QCOMPARE(r.child<QWidget>("Frame1")->width(), left + 100 - 4);
+        QCOMPARE(r.child<QWidget>("Frame2")->x(), left + 105);
+    }
+
+    void treeClicksAndKeys()
+    {
+        WindowRig r;
+        QTreeView *tree = r.tree();
+        QCOMPARE(r.c().selectedPosition(), 0);
+        QCOMPARE(tree->currentIndex().data().toString(), QStringLiteral("A"));
+        // A press with a lesson selected commits and writes the library, then the click shows
+        // the node clicked.
+        auto *reader = r.child<gui::RichTextBox>("RichTextBox2");
+        reader->selectAll();
+        reader->setSelectionBold(true);
+        tree->expand(r.indexOf(0));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.itemRect(2).center());
+        QCOMPARE(r.c().selectedPosition(), 2);
+        LibraryContent onDisk;
+        QString error;
+        QVERIFY(decodeLibrary(test::fileBytes(r.env.paths.defaultLibraryPath()), &onDisk, &error));
+        QVERIFY(onDisk.nodes.at(0).richTextString().contains("\\b"));
+        QCOMPARE(reader->selectedText(), QStringLiteral("【000:010】"));
+
+        QTest::keyClick(tree, Qt::Key_Up);
+        QCOMPARE(r.c().selectedPosition(), 1);
+        QTest::keyClick(tree, Qt::Key_Down);
+        QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(r.c().selectedPosition(), 3);
+        QCOMPARE(tree->currentIndex().data().toString(), QStringLiteral("B"));
+
+        // The node toolbar follows the selection; its buttons act through the controller.
+        QVERIFY(r.action("删除节点")->isEnabled());
+        tree->setCurrentIndex(r.indexOf(5));
+        QCOMPARE(r.c().selectedPosition(), 5);
+        QVERIFY(r.action("右移")->isEnabled());
+        r.action("删除节点")->trigger();
+        QCOMPARE(r.c().document().nodeCount(), 7);
+        QCOMPARE(tree->currentIndex().data().toString(), QStringLiteral("000:030"));
+
+        // Collapsing the lesson of the selected mark selects the lesson.
+        tree->collapse(r.indexOf(3));
+        QCOMPARE(r.c().selectedPosition(), 3);
+        QCOMPARE(tree->currentIndex().data().toString(), QStringLiteral("B"));
+    }
+
+    void closeSavesAndUnloads()
+    {
+        WindowRig r;
+        r.action("编辑")->trigger();
+        auto *editor = r.child<gui::RichTextBox>("RichTextBox1");
+        editor->setText(QStringLiteral("changed 改"));
+        editor->document()->setModified(true);
+        QSignalSpy unloaded(&r.c(), &RepeaterController::unloaded);
+        r.window->close();
+        QCOMPARE(unloaded.count(), 1);
+        LibraryContent onDisk;
+        QString error;
+        QVERIFY(decodeLibrary(test::fileBytes(r.env.paths.defaultLibraryPath()), &onDisk, &error));
+        QVERIFY(readRtf(onDisk.nodes.at(0).richTextString()).plainText().startsWith(QStringLiteral("changed 改")));
+    }
+};
+
+QTEST_MAIN(RepeaterWindowTest)
+#include "repeater_window_test.moc"

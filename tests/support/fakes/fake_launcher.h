@@ -1,0 +1,25 @@
+#pragma once
+// Records what would be opened or started.
+
+#include "core/common/launcher_port.h"
+
+namespace lirra::test {
+
+class FakeLauncher : public LauncherPort {
+public:
+    bool openUrl(const QUrl &url) override
+    {
+        calls << QStringLiteral("open ") + url.toString();
+        return true;
+    }
+    bool startProgram(const QString &program, const QStringList &arguments) override
+    {
+        calls << QStringLiteral("start ") + program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
+        return installed;
+    }
+
+    bool installed = true;
+    QStringList calls;
+};
+
+} // namespace lirra::test
