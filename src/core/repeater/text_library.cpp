@@ -44,19 +44,9 @@ qsizetype TextLibrary::parentOf(qsizetype position) const
 {
     if (position <= 0 || position >= nodeCount())
         return -1;
-    if (m_parents.size() != nodeCount()) {
-        // A record only ever refers to an earlier one, whose parent is known by then.
-        m_parents.resize(nodeCount());
-        m_parents[0] = -1;
-        for (qsizetype p = 1; p < nodeCount(); ++p) {
-            const NodeRecord &record = m_content.nodes.at(p);
-            qsizetype relative = record.relativeIndex - 1;
-            if (relative < 0 || relative >= p)
-                relative = 0;
-            m_parents[p] = record.relation == NodeRecord::RelationChild ? relative : m_parents[relative];
-        }
-    }
-    return m_parents[position];
+    if (!m_tree)
+        m_tree.emplace(m_content);
+    return m_tree->parentOf(position);
 }
 
 bool TextLibrary::sortSiblings(qsizetype selectedPosition, const std::function<void()> &between)

@@ -4,9 +4,11 @@
 // pre-order; savedTextLength and spareLong travel with their record.
 
 #include "core/repeater/library_codec.h"
+#include "core/repeater/library_tree.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace lirra {
 
@@ -69,12 +71,12 @@ public:
     bool sortMarksAndSave(qsizetype selectedPosition, const std::function<void()> &between = {});
 
 private:
-    void forgetParents() { m_parents.clear(); }
+    void forgetParents() { m_tree.reset(); }
 
     QString m_path;
     LibraryContent m_content;
-    // parentOf() of every record; empty when not computed since the records last changed.
-    mutable QList<qsizetype> m_parents;
+    // The shape of the records; none when not computed since the records last changed.
+    mutable std::optional<LibraryTree> m_tree;
 };
 
 } // namespace lirra
