@@ -28,7 +28,8 @@ int main(int argc, char **argv)
 
     realModule1::prepareDataFolder(paths);
     const SettingsStore settings(paths.configFolder());
-    auto window = realModule1::Main(tail, paths, settings, guard);
+    const MediaFactory media;
+    auto window = realModule1::Main(tail, paths, settings, guard, media);
     if (!window)
         return 0;
     return app.exec();

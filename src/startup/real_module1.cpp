@@ -2,9 +2,9 @@
 
 #include "core/repeater/text_library.h"
 #include "gui/common/window_placement.h"
-#include "gui/learner/goodgirl.h"
+#include "gui/common/message_box_sink.h"
+#include "gui/learner/learner_window.h"
 #include "gui/repeater/repeater_window.h"
-#include "startup/media_factory.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -23,13 +23,29 @@ void prepareDataFolder(const AppPaths &paths)
         TextLibrary::createLibrary(paths.defaultLibraryPath());
 }
 
+namespace {
+// The learner and the message boxes it shows; the sink lives as long as the window.
+class LearnerMainWindow : public LearnerWindow {
+public:
+    LearnerMainWindow(const AppPaths &paths, const SettingsStore &settings, LearnerMedia media)
+        : LearnerWindow(paths, settings, std::move(media), m_sink), m_sink(this, LearnerSession::MessageTitle)
+    {
+    }
+    // The last save may have something to tell while the sink still exists.
+    ~LearnerMainWindow() override { session().unload(); }
+
+private:
+    gui::MessageBoxSink m_sink;
+};
+} // namespace
+
 std::unique_ptr<QMainWindow> Main(const QString &tail, const AppPaths &paths,
-                                  const SettingsStore &settings, InstanceGuard &guard)
+                                  const SettingsStore &settings, InstanceGuard &guard,
+                                  const MediaFactory &media)
 {
     if (!tail.isEmpty()) {
         guard.registerInstance();
         settings.save(QStringLiteral("mirlet"), QStringLiteral("Startup"), QStringLiteral("filelrt"), tail);
-        const MediaFactory media;
         RepeaterWindow::Ports ports;
         ports.clipPlayer = media.createClipPlayer();
         ports.mixer = media.createMixer();
@@ -40,8 +56,11 @@ std::unique_ptr<QMainWindow> Main(const QString &tail, const AppPaths &paths,
     }
     if (!guard.registerSoleInstance())
         return nullptr;
-    auto window = std::make_unique<goodgirl>();
+    auto window = std::make_unique<LearnerMainWindow>(
+        paths, settings,
+        LearnerMedia{media.createMultimediaControl(), media.createSpeechVoice(), media.createMixer()});
     showMaximisedWindow(window.get());
+    window->load();
     return window;
 }
 

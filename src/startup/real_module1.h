@@ -4,6 +4,7 @@
 #include "core/common/app_paths.h"
 #include "core/common/settings_store.h"
 #include "startup/instance_guard.h"
+#include "startup/media_factory.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -21,8 +22,10 @@ void prepareDataFolder(const AppPaths &paths);
 
 // With a tail: stores it as Startup/"filelrt", shows the repeater and starts its Timer6.
 // Without one: returns null when another instance runs (the process ends at once), else shows
-// the learner. The window is shown maximised; the caller keeps it alive.
+// the learner with its media from the factory and loads it. The window is shown maximised; the
+// caller keeps it alive, and the paths, settings and factory outlive it.
 std::unique_ptr<QMainWindow> Main(const QString &tail, const AppPaths &paths,
-                                  const SettingsStore &settings, InstanceGuard &guard);
+                                  const SettingsStore &settings, InstanceGuard &guard,
+                                  const MediaFactory &media);
 
 } // namespace lirra::realModule1

@@ -1,9 +1,11 @@
 #include "startup/real_module1.h"
 
 #include "core/repeater/text_library.h"
-#include "gui/learner/goodgirl.h"
+#include "gui/learner/learner_window.h"
 #include "gui/repeater/repeater_window.h"
 #include "support/fakes/fake_clip_player.h"
+#include "support/fakes/fake_multimedia_control.h"
+#include "support/fakes/fake_speech_voice.h"
 #include "support/recording_message_sink.h"
 #include "support/temp_env.h"
 
@@ -16,8 +18,23 @@
 using namespace lirra;
 using namespace lirra::realModule1;
 
+namespace {
+// Media fakes for the windows; no mixer, so no "cannot open the mixer" box blocks the test.
+class FakeMediaFactory : public MediaFactory {
+public:
+    std::unique_ptr<ClipPlayer> createClipPlayer() const override { return std::make_unique<test::FakeClipPlayer>(); }
+    std::unique_ptr<MultimediaControl> createMultimediaControl() const override
+    {
+        return std::make_unique<test::FakeMultimediaControl>();
+    }
+    std::unique_ptr<SpeechVoice> createSpeechVoice() const override { return std::make_unique<test::FakeSpeechVoice>(); }
+    std::unique_ptr<Mixer> createMixer() const override { return nullptr; }
+};
+} // namespace
+
 class RealModule1Test : public QObject {
     Q_OBJECT
+    const FakeMediaFactory media;
 private slots:
     void commandLineTail_data()
     {
@@ -56,14 +73,14 @@ private slots:
         test::TempEnv env;
         const SettingsStore settings(env.paths.configFolder());
         InstanceGuard first(env.paths.instanceLockFolder());
-        auto window = Main(QString(), env.paths, settings, first);
+        auto window = Main(QString(), env.paths, settings, first, media);
         QVERIFY(window);
         QCOMPARE(window->objectName(), QStringLiteral("goodgirl"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Lirra之音 V3.1"));
         QVERIFY(window->windowState() & Qt::WindowMaximized);
 
         InstanceGuard second(env.paths.instanceLockFolder());
-        QVERIFY(!Main(QString(), env.paths, settings, second));
+        QVERIFY(!Main(QString(), env.paths, settings, second, media));
     }
 
     // With an argument the repeater opens at the remembered node, then its start-up tick shows
@@ -78,7 +95,7 @@ private slots:
         QVERIFY(learnerGuard.registerSoleInstance()); // a learner already runs
 
         InstanceGuard guard(env.paths.instanceLockFolder());
-        auto window = Main("/some folder/x.lrt", env.paths, settings, guard);
+        auto window = Main("/some folder/x.lrt", env.paths, settings, guard, media);
         QVERIFY(window);
         auto *repeater = qobject_cast<RepeaterWindow *>(window.get());
         QVERIFY(repeater);

@@ -40,7 +40,7 @@ QString AppPaths::courseFilePath(const QString &courseName) const
 }
 QString AppPaths::courseMediaFolder(const QString &courseName) const
 {
-    return courseFolder() + QLatin1Char('/') + courseName;
+    return m_data + QLatin1Char('/') + courseName;
 }
 QString AppPaths::exportCoursePath() const { return courseFilePath(QStringLiteral("media")); }
 QString AppPaths::planFilePath(const QString &courseName) const

@@ -23,9 +23,11 @@ public:
     QString defaultLibraryPath() const; // data folder + "/reallrt/real.lrt"
     QString courseFolder() const;       // data folder + "/yinfile"
     QString courseFilePath(const QString &courseName) const;   // yinfile/<name>.yin
-    QString courseMediaFolder(const QString &courseName) const; // yinfile/<name>/
+    // The course folder beside yinfile/ (not in it): the lesson MP3s and the plan file. The
+    // exported course "media" thus finds its lessons in the media folder.
+    QString courseMediaFolder(const QString &courseName) const; // <data>/<name>
     QString exportCoursePath() const;   // yinfile/media.yin, the repeater's export
-    QString planFilePath(const QString &courseName) const; // yinfile/<name>/fuduplan.ini
+    QString planFilePath(const QString &courseName) const; // <data>/<name>/fuduplan.ini
     QString mediaFolder() const;        // data folder + "/media", first folder of media dialogs
     QString repeaterScratchWav() const; // cache folder + "/mp3file.wav"
     QString learnerScratchWav() const;  // cache folder + "/mp3towavfile.wav"

@@ -35,6 +35,9 @@ private slots:
         QCOMPARE(paths.dataFolder(), expectedData);
         QCOMPARE(paths.defaultLibraryPath(), expectedData + "/reallrt/real.lrt");
         QCOMPARE(paths.exportCoursePath(), expectedData + "/yinfile/media.yin");
+        // The course folder sits beside yinfile/, so the exported course finds its lessons in media/.
+        QCOMPARE(paths.courseMediaFolder("media"), paths.mediaFolder());
+        QCOMPARE(paths.planFilePath("课本"), expectedData + "/课本/fuduplan.ini");
         QCOMPARE(paths.repeaterScratchWav(), QStringLiteral("/x/cache/lirra/mp3file.wav"));
         QCOMPARE(paths.learnerScratchWav(), QStringLiteral("/x/cache/lirra/mp3towavfile.wav"));
     }

@@ -1,6 +1,8 @@
 #pragma once
 // A multimedia control that records its commands and flags; the test moves the position and
-// sends mci_status with tick().
+// sends mci_status with tick(). Like the real control, a play with an end (mci_to) stops exactly
+// there: a tick past the end leaves the position at the end and the mode stopped. "Open" of a
+// file listed in missingFiles fails, and "play" without an open file fails.
 
 #include "core/media/multimedia_control.h"
 
@@ -23,13 +25,25 @@ public:
         const QString c = command.toLower();
         if (failCommands.contains(c))
             return false;
-        if (c == QLatin1String("play")) {
+        if (c == QLatin1String("open")) {
+            if (missingFiles.contains(fileName))
+                return false;
+            opened = true;
+            positionMs = 0;
+        } else if (c == QLatin1String("play")) {
+            if (!opened)
+                return false;
             if (fromMs >= 0)
                 positionMs = fromMs;
+            playEndMs = toMs;
             fromMs = -1;
+            toMs = -1;
             mode = ModePlaying;
-        } else if (c == QLatin1String("stop") || c == QLatin1String("close")) {
+        } else if (c == QLatin1String("stop")) {
             mode = ModeStopped;
+        } else if (c == QLatin1String("close")) {
+            mode = ModeStopped;
+            opened = false;
         } else if (c == QLatin1String("record")) {
             mode = ModeRecording;
         }
@@ -38,25 +52,42 @@ public:
     void mci_from(qint32 positionMs_) override { calls << QStringLiteral("from %1").arg(positionMs_); fromMs = positionMs_; }
     void mci_to(qint32 positionMs_) override { calls << QStringLiteral("to %1").arg(positionMs_); toMs = positionMs_; }
     int mci_mode() const override { return mode; }
-    qint32 mci_length() const override { return lengthMs; }
+    qint32 mci_length() const override { return opened ? lengthMs : 0; }
     qint32 mci_position() const override { return positionMs; }
     QString lastError() const override { return error; }
 
-    // Moves the position and sends one status tick.
+    // Moves the position (while playing, never past the play's end) and sends one status tick.
     void tick(qint32 newPositionMs)
     {
         positionMs = newPositionMs;
+        if (mode == ModePlaying && playEndMs >= 0 && positionMs >= playEndMs) {
+            positionMs = playEndMs;
+            mode = ModeStopped;
+        }
         emit mci_status();
+    }
+    // Plays on to the play's end (or by stepMs when it has none) and ticks there.
+    void tickToEnd(qint32 stepMs = 100) { tick(playEndMs >= 0 ? playEndMs : positionMs + stepMs); }
+
+    // The commands sent since the last call, and clears them.
+    QStringList takeCalls()
+    {
+        QStringList taken = calls;
+        calls.clear();
+        return taken;
     }
 
     QStringList calls;
     QStringList failCommands; // lower-case commands that fail
+    QStringList missingFiles; // files whose "Open" fails
     QString fileName;
+    bool opened = false;
     int mode = ModeStopped;
     qint32 lengthMs = 0;
     qint32 positionMs = 0;
     qint32 fromMs = -1;
     qint32 toMs = -1;
+    qint32 playEndMs = -1; // the end of the current play, -1 when it has none
     QString error;
 };
 

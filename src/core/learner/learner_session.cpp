@@ -1,0 +1,683 @@
+#include "core/learner/learner_session.h"
+
+#include "core/learner/course_list.h"
+#include "core/learner/learner_choices.h"
+#include "core/learner/plan_file.h"
+#include "core/learner/sentence_text.h"
+
+#include <QDir>
+
+#include <limits>
+
+namespace lirra {
+
+namespace {
+const QString Tavo = QStringLiteral("tavo");
+const QString BookBoot = QStringLiteral("bookboot");
+const QString CaptionFree = QStringLiteral("Lirra之音 V3.1　　　 课程：");
+const QString CaptionPlan = QStringLiteral("Lirra之音 V3.1　　　第 ");
+const QString DateTitle = QStringLiteral("修改日期");
+
+// A whole number of decimal digits only; nullopt for anything else (empty, signs, blanks).
+std::optional<qint64> wholeNumber(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = std::min<qint64>(value * 10 + (c.unicode() - '0'), std::numeric_limits<qint32>::max());
+    }
+    return value;
+}
+
+QString oneOrZero(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+} // namespace
+
+LearnerSession::LearnerSession(const LearnerPorts &ports, QObject *parent)
+    : QObject(parent), m_ports(ports),
+      m_loop(std::make_unique<SentenceLoop>(ports.control, ports.voice, ports.timers, ports.clock, ports.random)),
+      m_firstPlay(ports.timers.createTimer())
+{
+    m_loop->setHost(this);
+    m_firstPlay->setInterval(0);
+    connect(m_firstPlay.get(), &Timer::timeout, this, [this] { m_loop->playSentence(); });
+    connect(m_loop.get(), &SentenceLoop::linesChanged, this, &LearnerSession::linesChanged);
+    connect(m_loop.get(), &SentenceLoop::learnedChanged, this, [this](int row) {
+        if (m_selectedLesson >= 0 && m_selectedLesson < m_lessonRows.size()) {
+            const qsizetype header = m_lessonRows[m_selectedLesson].index - 1;
+            if (header >= 0 && header < m_course.recordCount())
+                m_lessonRows[m_selectedLesson].learned = m_course.records()[header].learnedCount;
+        }
+        emit learnedChanged(m_selectedLesson, row);
+    });
+    connect(m_loop.get(), &SentenceLoop::playingChanged, this, [this](bool playing) {
+        if (m_toolbar.playPressed != playing) {
+            m_toolbar.playPressed = playing;
+            emit stateChanged();
+        }
+    });
+}
+
+LearnerSession::~LearnerSession() = default;
+
+// ---------------------------------------------------------------- load and unload
+
+void LearnerSession::load()
+{
+    loadCourseList();
+    restoreSettings();
+    if (m_coursePosition >= 0) {
+        m_course.loadCourse(m_ports.paths.courseFilePath(m_courseName));
+        m_lessonRows = fillLessonList(m_course.records());
+        m_plan = StudyPlan(int(m_lessonRows.size()));
+        // An unreadable plan file leaves all progress at 0; the file itself is left alone.
+        loadPlanFile(m_ports.paths.planFilePath(m_courseName), &m_plan);
+    }
+    emit lessonListChanged();
+    emit stateChanged();
+    chooseTask();
+}
+
+void LearnerSession::loadCourseList()
+{
+    m_courseFiles = courseFileNames(m_ports.paths.courseFolder());
+    if (m_courseFiles.isEmpty()) {
+        m_coursePosition = -1;
+        m_courseName.clear();
+        return;
+    }
+    const std::optional<qint64> stored =
+        wholeNumber(m_ports.settings.get(Tavo, BookBoot, QStringLiteral("file1"), QStringLiteral("0")));
+    m_coursePosition = stored && *stored < m_courseFiles.size() ? int(*stored) : 0;
+    m_courseName = courseNameOfFile(m_courseFiles[m_coursePosition]);
+}
+
+void LearnerSession::restoreSettings()
+{
+    auto get = [this](const char *key, const QString &defaultValue) {
+        if (m_courseName.isEmpty())
+            return defaultValue;
+        return m_ports.settings.get(Tavo, m_courseName, QString::fromLatin1(key), defaultValue);
+    };
+    auto getCheck = [&](const char *key, bool defaultValue) {
+        const QString value = get(key, oneOrZero(defaultValue));
+        return value == QLatin1String("1") ? true : value == QLatin1String("0") ? false : defaultValue;
+    };
+    m_options.firstStudyCount = choiceOrDefault(get("combotext0", QStringLiteral("5")), planCountChoices(), QStringLiteral("5"));
+    m_options.reviewCount = choiceOrDefault(get("combotext1", QStringLiteral("3")), planCountChoices(), QStringLiteral("3"));
+    m_options.playsPerSentence = choiceOrDefault(get("combotext2", QStringLiteral("1")), playsPerSentenceChoices(), QStringLiteral("1"));
+    m_options.pauseSeconds = choiceOrDefault(get("combotext3", QStringLiteral("0")), pauseChoices(), QStringLiteral("0"));
+    m_options.startDay = get("daytext1", QStringLiteral("1"));
+    m_options.checks[0] = getCheck("Check20", true);
+    m_options.checks[1] = getCheck("Check21", true);
+    m_options.checks[2] = getCheck("Check22", false);
+    // 朗读中文 decides 中文在前 first; the stored 中文在前 is applied after it.
+    m_options.chineseFirstEnabled = m_options.checks[2];
+    m_options.checks[3] = getCheck("Check23", false);
+    m_options.randomOrder = get("option31", QStringLiteral("0")) == QLatin1String("1");
+    applyLoopOptions();
+    // Setting the study mode has the effects of choosing it, the written pair included.
+    chooseStudyMode(get("option11", QStringLiteral("1")) != QLatin1String("1"));
+}
+
+void LearnerSession::applyLoopOptions()
+{
+    LoopOptions loop;
+    loop.playsPerSentence = m_options.playsPerSentence.toInt();
+    loop.showEnglish = m_options.checks[0];
+    loop.showChinese = m_options.checks[1];
+    loop.speakChinese = m_options.checks[2];
+    loop.chineseFirst = m_options.checks[3];
+    loop.randomOrder = m_options.randomOrder;
+    m_loop->setOptions(loop);
+    m_loop->setPauseSeconds(m_options.pauseSeconds.toDouble());
+}
+
+void LearnerSession::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    m_firstPlay->stop();
+    m_loop->stopAll();
+    m_ports.control.mci_command(QStringLiteral("close"));
+    if (m_options.goldenSection)
+        savePlanReporting();
+    if (m_loop->view() == LearnerView::Exercise)
+        copyExerciseBack();
+    saveCourseReporting();
+}
+
+// ---------------------------------------------------------------- plan and lessons
+
+PlayCounts LearnerSession::playCounts() const
+{
+    return {m_options.firstStudyCount.toInt(), m_options.reviewCount.toInt()};
+}
+
+QList<int> LearnerSession::sentenceCounts() const
+{
+    QList<int> counts;
+    counts.reserve(m_lessonRows.size());
+    for (const LessonRow &row : m_lessonRows)
+        counts.append(int(std::min<qsizetype>(row.sentences, std::numeric_limits<int>::max())));
+    return counts;
+}
+
+bool LearnerSession::isPlanLessonSelected() const
+{
+    return m_selectedLesson >= 0 && m_selectedLesson + 1 == m_plan.planLesson();
+}
+
+void LearnerSession::chooseTask()
+{
+    if (m_lessonRows.isEmpty())
+        return;
+    if (!m_options.goldenSection) {
+        const std::optional<qint64> stored = wholeNumber(
+            m_ports.settings.get(Tavo, m_courseName, QStringLiteral("listview1no"), QStringLiteral("1")));
+        const int row = stored && *stored >= 1 && *stored <= m_lessonRows.size() ? int(*stored) - 1 : 0;
+        openLesson(row, true);
+        return;
+    }
+    const int lesson = m_plan.chooseTask(sentenceCounts(), playCounts());
+    if (lesson < 1 || lesson > m_lessonRows.size())
+        return;
+    openLesson(lesson - 1, true);
+    if (m_loop->view() == LearnerView::FullText)
+        showFullText();
+}
+
+void LearnerSession::openLesson(int row, bool queueFirstPlay)
+{
+    if (row < 0 || row >= m_lessonRows.size())
+        return;
+    const LessonRow &lesson = m_lessonRows[row];
+    LessonSentences sentences = lessonSentences(m_course.records(), lesson.index);
+    m_selectedLesson = row;
+    m_loop->setLesson(&m_course.records(), lesson.index - 1, std::move(sentences.active));
+    m_deletedRows = std::move(sentences.deleted);
+    showSentenceText(m_loop->selectedRow());
+    saveCourseSetting(QStringLiteral("listview1no"), QString::number(lesson.number));
+
+    MultimediaControl &control = m_ports.control;
+    control.mci_notify(false);
+    control.mci_wait(true);
+    control.mci_shareable(true);
+    control.mci_update_interval(100);
+    control.mci_command(QStringLiteral("stop"));
+    control.mci_command(QStringLiteral("close"));
+    control.mci_file_name(QDir(m_ports.paths.courseMediaFolder(m_courseName)).filePath(lesson.name + QStringLiteral(".mp3")));
+    // A missing lesson sound leaves the control without a file: the loop stays idle, no message.
+    control.mci_command(QStringLiteral("Open"));
+    emit sentenceListsChanged();
+    if (queueFirstPlay)
+        m_firstPlay->start();
+    else
+        m_firstPlay->stop();
+}
+
+bool LearnerSession::planCheck()
+{
+    if (!m_options.goldenSection || isPlanLessonSelected())
+        return true;
+    m_loop->stopAll();
+    tell(QStringLiteral("黄金分割记忆法不能自选组别！如果要自选组别，\n可以在选项中将学习模式设置为“随心所欲学习法”"),
+         MessageTitle);
+    chooseTask();
+    return false;
+}
+
+// ---------------------------------------------------------------- SentenceLoopHost
+
+void LearnerSession::beginPlay()
+{
+    if (m_loop->view() != LearnerView::Dictation && m_options.goldenSection && isPlanLessonSelected())
+        m_plan.countPlay();
+    if (m_loop->view() == LearnerView::FullText) {
+        const QString english = m_loop->rows().value(m_loop->selectedRow()).english;
+        const int start = m_fullText.findEnglish(english);
+        if (start >= 0)
+            emit fullTextSelection(start, int(english.size()));
+    }
+}
+
+bool LearnerSession::showCaption()
+{
+    const QString lessonName = m_lessonRows.value(m_selectedLesson).name;
+    if (!m_options.goldenSection) {
+        m_caption = CaptionFree + lessonName;
+        emit stateChanged();
+        return true;
+    }
+    const QList<int> counts = sentenceCounts();
+    if (m_plan.isTaskOver(counts, playCounts())) {
+        chooseTask();
+        return false;
+    }
+    // When the plan is over there is no current slot: the caption shows the last one.
+    const int slot = m_plan.isPlanOver() ? m_plan.slotCount() - 1 : m_plan.currentSlot();
+    const int sentences = counts.value(m_plan.planLesson() - 1, 0);
+    const qint64 task = m_plan.requiredPlays(slot, sentences, playCounts());
+    m_caption = CaptionPlan + QString::number(m_plan.planDay()) + QStringLiteral(" 天任务：") + QString::number(task)
+                + QStringLiteral("　已学：") + QString::number(m_plan.slotProgress().value(slot))
+                + QStringLiteral("　　课程：") + lessonName;
+    emit stateChanged();
+    return true;
+}
+
+void LearnerSession::sentenceAdvanced(int row)
+{
+    showSentenceText(row);
+    emit sentenceSelected(row);
+}
+
+void LearnerSession::showSentenceText(int row)
+{
+    const SentenceRow sentence = m_loop->rows().value(row);
+    m_sentenceText = sentence.english + sentence.chinese;
+}
+
+// ---------------------------------------------------------------- toolbar and keys
+
+void LearnerSession::press(const QString &key)
+{
+    if (m_loop->view() == LearnerView::Exercise)
+        copyExerciseBack();
+    m_textPanel.readAloudVisible = false;
+    m_toolbar.playEnabled = true;
+    m_toolbar.sentenceStepsEnabled = true;
+
+    if (key == QStringView(u"句库")) {
+        m_panel = LearnerPanel::Lists;
+        m_loop->stopAll();
+        m_loop->setSinglePlay(false);
+        m_loop->setView(LearnerView::Lists);
+        m_loop->resetRepeatCount();
+    } else if (key == QStringView(u"浏览")) {
+        m_panel = LearnerPanel::Text;
+        m_loop->setView(LearnerView::Browse);
+        m_loop->setLinesVisible(true, true);
+        m_textPanel.linesCentred = true;
+        m_textPanel.answer = AnswerPlacement::Hidden;
+        m_textPanel.thinLineVisible = false;
+        m_textPanel.answerButtonVisible = false;
+        m_loop->setSinglePlay(false);
+        m_loop->resetRepeatCount();
+        emit stateChanged();
+        if (planCheck())
+            m_loop->playSentence();
+    } else if (key == QStringView(u"听写")) {
+        m_panel = LearnerPanel::Text;
+        m_loop->setView(LearnerView::Dictation);
+        m_loop->setLinesVisible(false, true);
+        m_textPanel.linesCentred = false;
+        m_textPanel.answer = AnswerPlacement::Dictation;
+        m_textPanel.answerToolTip = QStringLiteral("按回车检查对错！");
+        m_textPanel.answerReadOnly = false;
+        m_textPanel.content = AnswerContent::Empty;
+        m_answerText.clear();
+        m_textPanel.thinLineVisible = true;
+        m_textPanel.answerButtonVisible = true;
+        m_loop->setSinglePlay(false);
+        m_loop->resetRepeatCount();
+        emit stateChanged();
+        emit answerChanged();
+        if (planCheck())
+            m_loop->playSentence();
+        if (m_loop->view() == LearnerView::Dictation)
+            showMask();
+    } else if (key == QStringView(u"全文")) {
+        m_loop->setView(LearnerView::FullText);
+        m_loop->setSinglePlay(false);
+        m_loop->resetRepeatCount();
+        if (planCheck())
+            m_loop->playSentence();
+        m_panel = LearnerPanel::Text;
+        m_loop->setLinesVisible(false, false);
+        m_textPanel.answerButtonVisible = false;
+        m_textPanel.answer = AnswerPlacement::Page;
+        showFullText();
+    } else if (key == QStringView(u"习题")) {
+        m_textPanel.answerToolTip.clear();
+        m_loop->stopAll();
+        m_loop->setView(LearnerView::Exercise);
+        m_panel = LearnerPanel::Text;
+        m_loop->setLinesVisible(false, false);
+        m_textPanel.answerButtonVisible = false;
+        m_textPanel.answer = AnswerPlacement::Page;
+        showExercise();
+    } else if (key == QStringView(u"选项")) {
+        m_panel = LearnerPanel::Options;
+        m_loop->stopAll();
+        m_loop->setSinglePlay(true);
+    } else if (key == QStringView(u"播放")) {
+        f8();
+    } else if (key == QStringView(u"上句") || key == QStringView(u"下句")) {
+        if (!m_loop->rows().isEmpty())
+            stepSentence(key == QStringView(u"上句") ? m_loop->previousRow() : m_loop->nextRow());
+        m_loop->resetRepeatCount();
+    } else if (key == QStringView(u"前课") || key == QStringView(u"后课")) {
+        stepLesson(key == QStringView(u"前课") ? -1 : 1);
+    } else if (key == QStringView(u"帮助")) {
+        emit openExternally(helpFilePath());
+    } else if (key == QStringView(u"主页")) {
+        const QString address = homePageAddress();
+        if (!address.isEmpty())
+            emit openExternally(address);
+    }
+    // "小窗口", "录音机" and "放音" belong to the caption bar and the own-voice recording.
+    emit stateChanged();
+}
+
+bool LearnerSession::hotKey(int key)
+{
+    switch (key) {
+    case Qt::Key_F1:
+        m_loop->toggleEnglishLine();
+        return true;
+    case Qt::Key_F2:
+        m_loop->toggleChineseLine();
+        return true;
+    case Qt::Key_F8:
+        f8();
+        return true;
+    case Qt::Key_F9:
+        if (!m_loop->rows().isEmpty())
+            stepSentence(m_loop->previousRow());
+        return true;
+    case Qt::Key_F10:
+        if (!m_loop->rows().isEmpty())
+            stepSentence(m_loop->nextRow());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void LearnerSession::f8()
+{
+    if (m_ports.control.mci_mode() != MultimediaControl::ModeStopped)
+        m_loop->stopSound();
+    else if (m_ports.voice.tts_is_speaking())
+        m_loop->silenceSpeech();
+    else
+        m_loop->playSentence();
+}
+
+void LearnerSession::stepSentence(int row)
+{
+    m_loop->selectRow(row);
+    showSentenceText(m_loop->selectedRow());
+    emit sentenceSelected(m_loop->selectedRow());
+    const bool dictation = m_loop->view() == LearnerView::Dictation;
+    if (dictation && m_options.goldenSection && isPlanLessonSelected())
+        m_plan.countPlay();
+    m_loop->playSentence();
+    if (dictation)
+        showMask();
+}
+
+void LearnerSession::stepLesson(int delta)
+{
+    const int target = m_selectedLesson + delta;
+    if (m_selectedLesson < 0 || target < 0 || target >= m_lessonRows.size()) {
+        restoreExerciseButtons();
+        return;
+    }
+    openLesson(target, false);
+    if (m_loop->view() == LearnerView::FullText)
+        showFullText();
+    if (m_loop->view() == LearnerView::Exercise)
+        showExercise();
+    m_loop->playSentence();
+}
+
+void LearnerSession::restoreExerciseButtons()
+{
+    if (m_loop->view() != LearnerView::Exercise)
+        return;
+    m_toolbar.playEnabled = false;
+    m_toolbar.sentenceStepsEnabled = false;
+    m_textPanel.readAloudVisible = true;
+}
+
+void LearnerSession::clickLesson(int row)
+{
+    openLesson(row, true);
+}
+
+void LearnerSession::clickSentence(int row)
+{
+    if (row < 0 || row >= m_loop->rows().size())
+        return;
+    showSentenceText(row);
+    m_loop->playRowOnce(row);
+    emit sentenceSelected(m_loop->selectedRow());
+}
+
+// ---------------------------------------------------------------- answer box
+
+void LearnerSession::showMask()
+{
+    m_loop->setLinesVisible(false, m_loop->lines().chineseVisible);
+    m_answerText = dictationMask(m_loop->lines().english);
+    m_textPanel.content = AnswerContent::Mask;
+    emit answerChanged();
+}
+
+void LearnerSession::showFullText()
+{
+    m_fullText = fillFullText(m_loop->rows());
+    m_answerText = m_fullText.plainText();
+    m_textPanel.content = AnswerContent::FullText;
+    m_textPanel.answerReadOnly = true;
+    emit answerChanged();
+}
+
+void LearnerSession::showExercise()
+{
+    const qsizetype header = m_selectedLesson >= 0 ? m_lessonRows[m_selectedLesson].index - 1 : -1;
+    m_exerciseRtf = header >= 0 && header < m_course.recordCount() ? m_course.records()[header].bodyText() : QString();
+    m_textPanel.content = AnswerContent::Exercise;
+    m_textPanel.answerReadOnly = false;
+    m_textPanel.readAloudVisible = true;
+    m_loop->setSinglePlay(true);
+    m_toolbar.playEnabled = false;
+    m_toolbar.sentenceStepsEnabled = false;
+    emit answerChanged();
+}
+
+void LearnerSession::copyExerciseBack()
+{
+    if (!m_exerciseSource || m_selectedLesson < 0)
+        return;
+    const std::optional<QString> edited = m_exerciseSource();
+    if (!edited)
+        return; // an unedited exercise keeps its bytes
+    const qsizetype header = m_lessonRows[m_selectedLesson].index - 1;
+    if (header >= 0 && header < m_course.recordCount()) {
+        m_course.records()[header].setBodyText(*edited);
+        m_exerciseRtf = *edited;
+    }
+}
+
+void LearnerSession::readAloud(const QString &selectedText)
+{
+    m_ports.settings.save(QStringLiteral("mirlet"), QStringLiteral("Startup"), QStringLiteral("wordspeat"),
+                          selectedText + m_ports.timeOfDay.now().toString(QStringLiteral("HH:mm:ss")));
+}
+
+QString LearnerSession::helpFilePath() const
+{
+    return QDir(m_ports.paths.dataFolder()).filePath(QStringLiteral("lirvoice.chm"));
+}
+
+QString LearnerSession::homePageAddress() const
+{
+    return m_ports.settings.get(QStringLiteral("mirlet"), QStringLiteral("Startup"), QStringLiteral("homepage"));
+}
+
+// ---------------------------------------------------------------- course choice and saving
+
+void LearnerSession::chooseCourse(int position)
+{
+    if (position < 0 || position >= m_courseFiles.size())
+        return;
+    m_firstPlay->stop();
+    m_loop->stopAll();
+    m_ports.control.mci_command(QStringLiteral("close"));
+    m_unloaded = true; // this is the save of the course in use; the window closes without another
+    if (m_options.goldenSection)
+        savePlanReporting();
+    if (m_loop->view() == LearnerView::Exercise)
+        copyExerciseBack();
+    saveCourseReporting();
+    m_ports.settings.save(Tavo, BookBoot, QStringLiteral("file1"), QString::number(position));
+    tell(QStringLiteral("由于选择不同课本，请重新运行本软件！"), MessageTitle);
+    emit quitRequested();
+}
+
+void LearnerSession::saveCourseSetting(const QString &key, const QString &value)
+{
+    if (!m_courseName.isEmpty())
+        m_ports.settings.save(Tavo, m_courseName, key, value);
+}
+
+void LearnerSession::saveCourseReporting()
+{
+    // A course that was not read whole is never written back: that is no failure to report.
+    if (m_coursePosition < 0 || !m_course.isWritable())
+        return;
+    QString error;
+    if (!m_course.saveCourse(&error))
+        m_ports.messages.showMessage(QStringLiteral("课程文件保存失败，学习记录没有存入文件！\n%1\n%2").arg(m_course.path(), error),
+                                     MessageTitle, MessageIcon::Warning);
+}
+
+void LearnerSession::savePlanReporting()
+{
+    if (m_coursePosition < 0)
+        return;
+    QString error;
+    const QString path = m_ports.paths.planFilePath(m_courseName);
+    if (!savePlanFile(path, m_plan, &error))
+        m_ports.messages.showMessage(QStringLiteral("学习计划文件保存失败，学习进度没有存入文件！\n%1\n%2").arg(path, error),
+                                     MessageTitle, MessageIcon::Warning);
+}
+
+void LearnerSession::tell(const QString &text, const QString &title)
+{
+    m_ports.messages.showMessage(text, title, MessageIcon::Information);
+}
+
+// ---------------------------------------------------------------- options panel
+
+void LearnerSession::chooseStudyMode(bool goldenSection)
+{
+    m_options.goldenSection = goldenSection;
+    saveCourseSetting(QStringLiteral("option10"), oneOrZero(goldenSection));
+    saveCourseSetting(QStringLiteral("option11"), oneOrZero(!goldenSection));
+    m_toolbar.lessonStepsVisible = !goldenSection;
+    emit stateChanged();
+}
+
+void LearnerSession::chooseFirstStudyCount(const QString &text)
+{
+    if (!planCountChoices().contains(text))
+        return;
+    m_options.firstStudyCount = text;
+    saveCourseSetting(QStringLiteral("combotext0"), text);
+}
+
+void LearnerSession::chooseReviewCount(const QString &text)
+{
+    if (!planCountChoices().contains(text))
+        return;
+    m_options.reviewCount = text;
+    saveCourseSetting(QStringLiteral("combotext1"), text);
+}
+
+void LearnerSession::changeStartDay(const QString &text)
+{
+    m_options.startDay = text;
+    const std::optional<qint64> day = wholeNumber(text);
+    const qint64 lastDay = m_plan.lessonCount() + StudyDayOffsets.back();
+    if (!day || *day > lastDay || !m_plan.applyStartDay(int(*day), sentenceCounts(), playCounts())) {
+        tell(QStringLiteral("所设的日期超出计划范围，不能修改！"), DateTitle);
+        return;
+    }
+    saveCourseSetting(QStringLiteral("daytext1"), text);
+    tell(QStringLiteral("已成功修改起始日期！"), DateTitle);
+}
+
+void LearnerSession::clearPlanProgress()
+{
+    m_loop->stopAll();
+    m_plan.clearProgress();
+    savePlanReporting();
+    tell(QStringLiteral("已成功清除记忆记录数据！"), QStringLiteral("清除记忆记录"));
+    chooseTask();
+}
+
+void LearnerSession::clearLearnedCounts()
+{
+    m_loop->stopAll();
+    for (CourseRecord &record : m_course.records())
+        record.learnedCount = 0;
+    m_lessonRows = fillLessonList(m_course.records());
+    emit lessonListChanged();
+    saveCourseReporting();
+    tell(QStringLiteral("已成功清除已学数量！"), QStringLiteral("清除已学数量"));
+    chooseTask();
+}
+
+void LearnerSession::choosePlaysPerSentence(const QString &text)
+{
+    if (!playsPerSentenceChoices().contains(text))
+        return;
+    m_options.playsPerSentence = text;
+    saveCourseSetting(QStringLiteral("combotext2"), text);
+    applyLoopOptions();
+}
+
+void LearnerSession::choosePause(const QString &text)
+{
+    if (!pauseChoices().contains(text))
+        return;
+    m_options.pauseSeconds = text;
+    saveCourseSetting(QStringLiteral("combotext3"), text);
+    applyLoopOptions();
+}
+
+void LearnerSession::setCheck(int box, bool checked)
+{
+    if (box < 0 || box > 3)
+        return;
+    if (box == 3 && !m_options.chineseFirstEnabled)
+        return;
+    m_options.checks[box] = checked;
+    saveCourseSetting(QStringLiteral("Check2%1").arg(box), oneOrZero(checked));
+    if (box == 2) {
+        // 中文在前 follows 朗读中文: enabled and checked with it, disabled and cleared without it.
+        m_options.chineseFirstEnabled = checked;
+        if (m_options.checks[3] != checked) {
+            m_options.checks[3] = checked;
+            saveCourseSetting(QStringLiteral("Check23"), oneOrZero(checked));
+        }
+    }
+    applyLoopOptions();
+    emit stateChanged();
+}
+
+void LearnerSession::chooseOrder(bool random)
+{
+    m_options.randomOrder = random;
+    saveCourseSetting(QStringLiteral("option30"), oneOrZero(!random));
+    saveCourseSetting(QStringLiteral("option31"), oneOrZero(random));
+    applyLoopOptions();
+}
+
+} // namespace lirra

@@ -1,0 +1,234 @@
+#pragma once
+// The learner window's sequence: the course in use and its lists, the study plan, the views and
+// toolbar, the hot keys, the options panel and the save points. The window binds its controls to
+// this object and draws what it reports; everything it decides is reachable without a window.
+//
+// A course is a course file "<data>/yinfile/<name>.yin" plus the course folder "<data>/<name>/"
+// with one MP3 per lesson and the plan file. Per-course settings live in application "tavo",
+// section = course name. Opening a lesson queues its first play (a zero-interval timer), so the
+// first sound never waits for a decode and a play is never started from inside another.
+//
+// Before every message the loop is brought to rest: a message box runs a nested event loop in
+// which status ticks keep coming.
+
+#include "core/common/app_paths.h"
+#include "core/common/clock.h"
+#include "core/common/message_sink.h"
+#include "core/common/random_source.h"
+#include "core/common/settings_store.h"
+#include "core/common/time_of_day.h"
+#include "core/common/timer_factory.h"
+#include "core/learner/course.h"
+#include "core/learner/learner_text.h"
+#include "core/learner/learner_view.h"
+#include "core/learner/lesson_list.h"
+#include "core/learner/sentence_loop.h"
+#include "core/learner/study_plan.h"
+#include "core/media/multimedia_control.h"
+#include "core/media/speech_voice.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace lirra {
+
+struct LearnerPorts {
+    MultimediaControl &control;
+    SpeechVoice &voice;
+    TimerFactory &timers;
+    Clock &clock;
+    TimeOfDay &timeOfDay;
+    RandomSource &random;
+    MessageSink &messages;
+    const SettingsStore &settings;
+    const AppPaths &paths;
+};
+
+enum class LearnerPanel { Lists, Text, Options };
+
+// Where the answer box stands in the text panel.
+enum class AnswerPlacement {
+    Hidden,
+    Dictation, // 4600 twips from the panel top, 240 twips high
+    Page,      // 100 twips from the top, the panel height minus 250 twips high
+};
+
+enum class AnswerContent { Empty, Mask, FullText, Exercise };
+
+struct TextPanelState {
+    bool linesCentred = true;
+    AnswerPlacement answer = AnswerPlacement::Hidden;
+    AnswerContent content = AnswerContent::Empty;
+    bool answerReadOnly = false;
+    QString answerToolTip;
+    bool thinLineVisible = false;   // Line1
+    bool answerButtonVisible = false; // Command2 "答案"
+    bool readAloudVisible = false;  // Command6 "Lirra朗读"
+};
+
+struct ToolbarState {
+    bool playEnabled = true;          // 播放
+    bool sentenceStepsEnabled = true; // 上句, 下句
+    bool lessonStepsVisible = true;   // 前课, 后课: free study only
+    bool playPressed = false;         // while the control plays
+};
+
+// The options panel; combo values are the texts of their lists.
+struct LearnerOptions {
+    QString firstStudyCount = QStringLiteral("5"); // combotext0
+    QString reviewCount = QStringLiteral("3");     // combotext1
+    QString playsPerSentence = QStringLiteral("1"); // combotext2
+    QString pauseSeconds = QStringLiteral("0");    // combotext3
+    QString startDay = QStringLiteral("1");        // daytext1
+    bool goldenSection = false;                    // study mode; false = free study
+    std::array<bool, 4> checks{true, true, false, false}; // 显示英文, 显示中文, 朗读中文, 中文在前
+    bool chineseFirstEnabled = false;
+    bool randomOrder = false;
+};
+
+class LearnerSession : public QObject, private SentenceLoopHost {
+    Q_OBJECT
+public:
+    static inline const QString Caption = QStringLiteral("Lirra之音 V3.1");
+    static inline const QString MessageTitle = QStringLiteral("Lirra之音");
+
+    explicit LearnerSession(const LearnerPorts &ports, QObject *parent = nullptr);
+    ~LearnerSession() override;
+
+    // Window load: course list and course, settings, lesson list, plan file, today's task.
+    void load();
+    // Window unload: close the sound, save the plan (golden-section method), the exercise text
+    // and the course. Runs once.
+    void unload();
+
+    // Gives the exercise editor's text (RTF) when it was edited since it was loaded, else nullopt.
+    void setExerciseSource(std::function<std::optional<QString>()> source) { m_exerciseSource = std::move(source); }
+
+    // -- what the window shows
+    const QStringList &courseFiles() const { return m_courseFiles; }
+    int coursePosition() const { return m_coursePosition; } // -1 when there is no course
+    const QString &courseName() const { return m_courseName; }
+    const Course &course() const { return m_course; }
+    const QList<LessonRow> &lessonRows() const { return m_lessonRows; }
+    int selectedLessonRow() const { return m_selectedLesson; } // from 0, -1 when none
+    const QList<SentenceRow> &sentenceRows() const { return m_loop->rows(); }
+    const QList<SentenceRow> &deletedRows() const { return m_deletedRows; }
+    int selectedSentenceRow() const { return m_loop->selectedRow(); }
+    const QString &sentenceText() const { return m_sentenceText; } // Text5
+    const QString &caption() const { return m_caption; }
+    const SentenceLines &lines() const { return m_loop->lines(); }
+    LearnerPanel panel() const { return m_panel; }
+    LearnerView view() const { return m_loop->view(); }
+    const TextPanelState &textPanel() const { return m_textPanel; }
+    const ToolbarState &toolbar() const { return m_toolbar; }
+    const LearnerOptions &options() const { return m_options; }
+    const QString &answerText() const { return m_answerText; }   // mask or full text, plain
+    const FullText &fullText() const { return m_fullText; }
+    const QString &exerciseRtf() const { return m_exerciseRtf; } // as loaded into the editor
+    const StudyPlan &plan() const { return m_plan; }
+    SentenceLoop &loop() { return *m_loop; }
+    const SentenceLoop &loop() const { return *m_loop; }
+
+    // -- user actions
+    // A toolbar button by its key text ("句库", "浏览", … "习题", "录音机", "帮助", "主页").
+    void press(const QString &key);
+    // F1, F2, F8, F9, F10 (Qt key codes), modifiers ignored. Returns whether the key was one.
+    bool hotKey(int key);
+    void clickLesson(int row);
+    void clickSentence(int row);
+    // A click on a course in the list: saves, stores the choice and asks to end the program.
+    void chooseCourse(int position);
+
+    // -- the options panel
+    void chooseStudyMode(bool goldenSection);
+    void chooseFirstStudyCount(const QString &text);
+    void chooseReviewCount(const QString &text);
+    void changeStartDay(const QString &text); // the button "更   改"
+    void clearPlanProgress();                 // "清除记忆记录"
+    void clearLearnedCounts();                // "清除已学数量"
+    void choosePlaysPerSentence(const QString &text);
+    void choosePause(const QString &text);
+    void setCheck(int box, bool checked); // Check2(box), 0..3
+    void chooseOrder(bool random);
+
+    // "Lirra朗读": hands the selected exercise text to the outside reading program.
+    void readAloud(const QString &selectedText);
+
+    // Help file and home page, opened by the window with the desktop's handler.
+    QString helpFilePath() const;
+    QString homePageAddress() const;
+
+signals:
+    void stateChanged();         // caption, panels, toolbar, options
+    void linesChanged();
+    void lessonListChanged();
+    void sentenceListsChanged(); // a lesson was opened: both sentence lists and the selection
+    void sentenceSelected(int row);
+    void learnedChanged(int lessonRow, int sentenceRow);
+    void answerChanged();        // the answer box's content (see textPanel().content)
+    void fullTextSelection(int start, int length);
+    void openExternally(const QString &pathOrAddress);
+    void quitRequested();
+
+private:
+    // SentenceLoopHost
+    void beginPlay() override;
+    bool showCaption() override;
+    void sentenceAdvanced(int row) override;
+
+    void loadCourseList();
+    void restoreSettings();
+    void applyLoopOptions();
+    PlayCounts playCounts() const;
+    QList<int> sentenceCounts() const;
+    bool isPlanLessonSelected() const;
+
+    void openLesson(int row, bool queueFirstPlay);
+    void chooseTask();
+    // Plan check of the views: false when the message was shown and chooseTask was called.
+    bool planCheck();
+    void stepSentence(int row);
+    void stepLesson(int delta);
+    void f8();
+    void showFullText();
+    void showExercise();
+    void showMask();
+    void copyExerciseBack();
+    void restoreExerciseButtons();
+    void showSentenceText(int row);
+    void saveCourseSetting(const QString &key, const QString &value);
+    void saveCourseReporting();
+    void savePlanReporting();
+    void tell(const QString &text, const QString &title);
+
+    LearnerPorts m_ports;
+    std::unique_ptr<SentenceLoop> m_loop;
+    std::unique_ptr<Timer> m_firstPlay;
+    std::function<std::optional<QString>()> m_exerciseSource;
+
+    QStringList m_courseFiles;
+    int m_coursePosition = -1;
+    QString m_courseName;
+    Course m_course;
+    StudyPlan m_plan;
+    QList<LessonRow> m_lessonRows;
+    int m_selectedLesson = -1;
+    QList<SentenceRow> m_deletedRows;
+    QString m_sentenceText;
+    QString m_caption = Caption;
+    LearnerPanel m_panel = LearnerPanel::Lists;
+    TextPanelState m_textPanel;
+    ToolbarState m_toolbar;
+    LearnerOptions m_options;
+    QString m_answerText;
+    FullText m_fullText;
+    QString m_exerciseRtf;
+    bool m_unloaded = false;
+};
+
+} // namespace lirra

@@ -1,0 +1,336 @@
+#include "core/learner/sentence_loop.h"
+
+#include "core/learner/learner_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace lirra {
+
+namespace {
+// Labels are tenths of a second; anything beyond this many tenths (about 3 000 years) is cut so
+// that the millisecond arithmetic stays far inside 64 bits.
+constexpr qint64 LargestTenths = 1'000'000'000'000LL;
+
+qint64 leadingDecimalTenths(const QString &label)
+{
+    qint64 value = 0;
+    qsizetype i = 0;
+    while (i < label.size() && label[i] == QLatin1Char(' '))
+        ++i;
+    for (; i < label.size() && label[i] >= QLatin1Char('0') && label[i] <= QLatin1Char('9'); ++i) {
+        value = value * 10 + (label[i].unicode() - '0');
+        if (value > LargestTenths)
+            return LargestTenths;
+    }
+    return value;
+}
+
+qint32 toControlMs(qint64 ms)
+{
+    return qint32(std::clamp<qint64>(ms, 0, std::numeric_limits<qint32>::max()));
+}
+
+void addOne(qint32 &count)
+{
+    if (count < std::numeric_limits<qint32>::max())
+        ++count;
+}
+} // namespace
+
+SentenceLoop::SentenceLoop(MultimediaControl &control, SpeechVoice &voice, TimerFactory &timers,
+                           Clock &clock, RandomSource &random, QObject *parent)
+    : QObject(parent), m_control(control), m_voice(voice), m_pauseTimer(timers.createTimer()),
+      m_clock(clock), m_random(random)
+{
+    m_pauseTimer->setInterval(10);
+    connect(m_pauseTimer.get(), &Timer::timeout, this, [this] { playSentence(); });
+    connect(&m_control, &MultimediaControl::mci_status, this, &SentenceLoop::onStatusTick);
+    connect(&m_voice, &SpeechVoice::tts_end_stream, this,
+            [this](int stream, qint64) { onSpeechEnd(stream); });
+}
+
+SentenceLoop::~SentenceLoop() = default;
+
+void SentenceLoop::setLesson(QList<CourseRecord> *records, qsizetype headerRecordIndex, QList<SentenceRow> rows)
+{
+    m_pauseTimer->stop();
+    m_state = State::Idle;
+    m_records = records;
+    m_headerIndex = headerRecordIndex;
+    m_rows = std::move(rows);
+    m_selected = m_rows.isEmpty() ? -1 : 0;
+}
+
+void SentenceLoop::selectRow(int row)
+{
+    m_selected = m_rows.isEmpty() ? -1 : std::clamp(row, 0, int(m_rows.size()) - 1);
+}
+
+int SentenceLoop::previousRow() const
+{
+    if (m_rows.isEmpty())
+        return -1;
+    return m_selected <= 0 ? int(m_rows.size()) - 1 : m_selected - 1;
+}
+
+int SentenceLoop::nextRow() const
+{
+    if (m_rows.isEmpty())
+        return -1;
+    return m_selected + 1 >= m_rows.size() ? 0 : m_selected + 1;
+}
+
+void SentenceLoop::setPauseSeconds(double seconds)
+{
+    const double ms = std::clamp(seconds, 0.0, 1e6) * 1000.0 + 10.0;
+    m_pauseTimer->setInterval(int(std::lround(ms)));
+}
+
+int SentenceLoop::pauseIntervalMs() const { return m_pauseTimer->interval(); }
+bool SentenceLoop::isPauseTimerActive() const { return m_pauseTimer->isActive(); }
+
+qint64 SentenceLoop::labelMsAt(qsizetype recordIndex) const
+{
+    return leadingDecimalTenths((*m_records)[recordIndex].labelText()) * 100;
+}
+
+qint64 SentenceLoop::startMsOf(int row) const
+{
+    if (!m_records || row < 0 || row >= m_rows.size())
+        return 0;
+    const qsizetype index = m_rows[row].index - 1;
+    return index >= 0 && index < m_records->size() ? labelMsAt(index) : 0;
+}
+
+std::optional<qint64> SentenceLoop::endMsOf(int row) const
+{
+    if (!m_records || row < 0 || row >= m_rows.size())
+        return std::nullopt;
+    // The record after the sentence's own one is at index 索引.
+    const qsizetype next = m_rows[row].index;
+    const bool lastRow = row == m_rows.size() - 1;
+    if (next >= 0 && next < m_records->size() && (!lastRow || !(*m_records)[next].isLessonHeader()))
+        return labelMsAt(next);
+    const qint32 lengthMs = m_control.mci_length();
+    if (lengthMs <= 0)
+        return std::nullopt;
+    return qint64(lengthMs) - 100;
+}
+
+void SentenceLoop::setLinesVisible(bool english, bool chinese)
+{
+    m_lines.englishVisible = english;
+    m_lines.chineseVisible = chinese;
+    emit linesChanged();
+}
+
+void SentenceLoop::toggleEnglishLine()
+{
+    m_lines.englishVisible = !m_lines.englishVisible;
+    emit linesChanged();
+}
+
+void SentenceLoop::toggleChineseLine()
+{
+    m_lines.chineseVisible = !m_lines.chineseVisible;
+    emit linesChanged();
+}
+
+void SentenceLoop::playSentence()
+{
+    m_pauseTimer->stop();
+    if (m_selected < 0 || m_selected >= m_rows.size() || !m_records) {
+        m_state = State::Idle;
+        return;
+    }
+    if (m_host)
+        m_host->beginPlay();
+    m_sentenceStartMs = startMsOf(m_selected);
+
+    const qsizetype recordIndex = m_rows[m_selected].index - 1;
+    if (recordIndex >= 0 && recordIndex < m_records->size()) {
+        addOne((*m_records)[recordIndex].learnedCount);
+        m_rows[m_selected].learned = (*m_records)[recordIndex].learnedCount;
+    }
+    if (m_headerIndex >= 0 && m_headerIndex < m_records->size())
+        addOne((*m_records)[m_headerIndex].learnedCount);
+    const int shownRow = m_selected;
+    emit learnedChanged(shownRow);
+
+    if (m_host && !m_host->showCaption())
+        return; // the next task has been chosen instead (another lesson may be open now)
+
+    const SentenceRow &row = m_rows[m_selected];
+    m_lines.english = row.english;
+    m_lines.englishVisible = m_options.showEnglish && m_view != LearnerView::Dictation;
+    m_lines.chinese = row.chinese;
+    m_lines.chineseVisible = m_options.showChinese;
+    m_lines.englishPointSize = englishFontPointSize(row.english);
+    m_speechText = row.chinese;
+    emit linesChanged();
+
+    if (m_singlePlay)
+        return;
+    if (m_view != LearnerView::Dictation && m_options.chineseFirst) {
+        m_control.mci_command(QStringLiteral("stop"));
+        m_state = State::SpeakingFirst;
+        speakChinese();
+    } else {
+        m_voice.tts_create();
+        startSound();
+    }
+}
+
+void SentenceLoop::playRowOnce(int row)
+{
+    selectRow(row);
+    if (m_selected < 0)
+        return;
+    m_pauseTimer->stop();
+    m_voice.tts_create();
+    m_singlePlay = true;
+    m_sentenceStartMs = startMsOf(m_selected);
+    startSound();
+}
+
+void SentenceLoop::startSound()
+{
+    const std::optional<qint64> end = endMsOf(m_selected);
+    m_state = State::Playing;
+    if (end && *end <= m_sentenceStartMs)
+        return; // nothing to play; the next status tick ends the play
+    m_control.mci_from(toControlMs(m_sentenceStartMs));
+    if (end)
+        m_control.mci_to(toControlMs(*end));
+    if (!m_control.mci_command(QStringLiteral("play")))
+        m_state = State::Idle; // no sound (a missing lesson file): the loop rests
+}
+
+void SentenceLoop::speakChinese()
+{
+    m_voice.tts_create();
+    const QList<VoiceInfo> voices = m_voice.tts_voices();
+    for (const VoiceInfo &voice : voices) {
+        if (voice.description.contains(QLatin1String("Simplified"))) {
+            m_voice.tts_select_voice(voice.id);
+            break;
+        }
+    }
+    m_speechText = withoutSpeakerTag(m_speechText);
+    m_speechStream = m_voice.tts_speak(m_speechText, 1);
+    // Nothing spoken (an empty line) sends no end: go on at once.
+    if (m_speechStream == 0)
+        speechEnded();
+}
+
+void SentenceLoop::onSpeechEnd(int streamNumber)
+{
+    if (streamNumber != m_speechStream || streamNumber == 0)
+        return;
+    speechEnded();
+}
+
+void SentenceLoop::speechEnded()
+{
+    if (m_state == State::SpeakingFirst)
+        startSound();
+    else if (m_state == State::SpeakingAfter)
+        startPause();
+}
+
+bool SentenceLoop::playEnded() const
+{
+    const std::optional<qint64> end = endMsOf(m_selected);
+    if (end && *end <= m_sentenceStartMs)
+        return true;
+    if (m_control.mci_mode() != MultimediaControl::ModePlaying)
+        return true; // stopped at the play's end (or at the end of the sound)
+    return end && m_control.mci_position() > *end - 50;
+}
+
+void SentenceLoop::onStatusTick()
+{
+    if (m_state == State::Playing && playEnded())
+        endOfPlay();
+    emit playingChanged(m_control.mci_mode() == MultimediaControl::ModePlaying);
+}
+
+void SentenceLoop::endOfPlay()
+{
+    if (m_singlePlay) {
+        m_control.mci_command(QStringLiteral("stop"));
+        m_state = State::Idle;
+        return;
+    }
+    if (!m_pauseTimer->isActive())
+        ++m_repeatCount;
+    if (m_view != LearnerView::Dictation && m_repeatCount >= m_options.playsPerSentence) {
+        m_repeatCount = 0;
+        advance();
+    }
+    m_control.mci_command(QStringLiteral("stop"));
+    if (m_view == LearnerView::Dictation || !m_options.speakChinese || m_options.chineseFirst) {
+        startPause();
+    } else {
+        m_state = State::SpeakingAfter;
+        speakChinese();
+    }
+}
+
+void SentenceLoop::advance()
+{
+    if (m_rows.isEmpty())
+        return;
+    if (!m_options.randomOrder) {
+        m_selected = nextRow();
+    } else {
+        // Seeded once: seeds taken from one clock reading would repeat the same pick.
+        if (!m_seeded) {
+            m_random.seed(quint64(m_clock.nowMs()));
+            m_seeded = true;
+        }
+        const int remembered = m_selected;
+        const int count = int(m_rows.size());
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const int pick = std::clamp(int(std::floor(count * m_random.nextUniform())), 0, count - 1);
+            m_selected = pick;
+            if (pick != remembered)
+                break;
+        }
+    }
+    if (m_host)
+        m_host->sentenceAdvanced(m_selected);
+    emit selectionChanged(m_selected);
+}
+
+void SentenceLoop::startPause()
+{
+    m_state = State::Pausing;
+    m_pauseTimer->start();
+}
+
+void SentenceLoop::stopSound()
+{
+    m_pauseTimer->stop();
+    m_control.mci_command(QStringLiteral("stop"));
+    m_state = State::Idle;
+}
+
+void SentenceLoop::silenceSpeech()
+{
+    m_pauseTimer->stop();
+    m_voice.tts_create();
+    m_state = State::Idle;
+}
+
+void SentenceLoop::stopAll()
+{
+    m_pauseTimer->stop();
+    m_control.mci_command(QStringLiteral("stop"));
+    m_voice.tts_create();
+    m_state = State::Idle;
+}
+
+} // namespace lirra

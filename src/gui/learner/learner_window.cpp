@@ -1,0 +1,595 @@
+#include "gui/learner/learner_window.h"
+
+#include "core/learner/learner_choices.h"
+#include "core/media/volume_slider.h"
+#include "gui/widgets/rich_text_box.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTextCursor>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace lirra {
+
+namespace {
+constexpr int TwipsPerPixel = 15;
+const QString SongTi = QStringLiteral("宋体");
+
+QColor toQColor(RgbColor c) { return QColor(c.red, c.green, c.blue); }
+
+template <typename W>
+W *named(W *widget, const QString &objectName, const QString &accessibleName)
+{
+    widget->setObjectName(objectName);
+    widget->setAccessibleName(accessibleName);
+    return widget;
+}
+
+QTreeWidget *makeList(const QString &objectName, const QString &accessibleName, const QStringList &columns)
+{
+    auto *list = named(new QTreeWidget, objectName, accessibleName);
+    list->setColumnCount(int(columns.size()));
+    list->setHeaderLabels(columns);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->header()->setStretchLastSection(true);
+    // The number columns take what their texts need; the texts get the rest.
+    for (int column = 0; column + 1 < columns.size(); ++column)
+        list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    return list;
+}
+
+QTreeWidgetItem *sentenceItem(const SentenceRow &row)
+{
+    return new QTreeWidgetItem(QStringList{QString::number(row.number), QString::number(row.index),
+                                           QString::number(row.learned), row.english, row.chinese});
+}
+
+QComboBox *makeCombo(const QString &objectName, const QString &accessibleName, const QStringList &items)
+{
+    auto *combo = named(new QComboBox, objectName, accessibleName);
+    combo->addItems(items);
+    return combo;
+}
+} // namespace
+
+LearnerWindow::LearnerWindow(const AppPaths &paths, const SettingsStore &settings, LearnerMedia media,
+                             MessageSink &messages, QWidget *parent)
+    : QMainWindow(parent), m_paths(paths), m_settings(settings), m_media(std::move(media)), m_messages(messages)
+{
+    setObjectName(QStringLiteral("goodgirl"));
+    setWindowTitle(LearnerSession::Caption);
+    setAccessibleName(LearnerSession::Caption);
+    m_media.control->setObjectName(QStringLiteral("MMControl1"));
+
+    m_session = std::make_unique<LearnerSession>(LearnerPorts{*m_media.control, *m_media.voice, m_timers, m_clock,
+                                                              m_timeOfDay, m_random, m_messages, m_settings, m_paths});
+    buildToolbar();
+    m_panels = named(new QStackedWidget, QStringLiteral("panels"), QStringLiteral("面板"));
+    m_listsPanel = buildListsPanel();
+    m_textPanel = buildTextPanel();
+    m_optionsPanel = buildOptionsPanel();
+    m_panels->addWidget(m_listsPanel);
+    m_panels->addWidget(m_textPanel);
+    m_panels->addWidget(m_optionsPanel);
+    setCentralWidget(m_panels);
+    bindSession();
+    qApp->installEventFilter(this);
+    refreshState();
+    refreshLines();
+}
+
+LearnerWindow::~LearnerWindow()
+{
+    qApp->removeEventFilter(this);
+    m_session->unload();
+}
+
+void LearnerWindow::buildToolbar()
+{
+    m_toolbar = named(new QToolBar, QStringLiteral("Toolbar4"), QStringLiteral("工具栏"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+    m_viewGroup = new QActionGroup(this);
+    m_viewGroup->setExclusive(true);
+
+    // Position 1 holds a hidden button without a key.
+    QAction *hidden = m_toolbar->addAction(QString());
+    hidden->setVisible(false);
+    struct Button {
+        const char16_t *caption;
+        const char16_t *key;
+        bool view;
+        bool checkable;
+    };
+    const Button buttons[] = {
+        {u"句库", u"句库", true, true},  {u"浏览", u"浏览", true, true},   {u"听写", u"听写", true, true},
+        {u"全文", u"全文", true, true},  {u"备注", u"习题", true, true},   {u"选项", u"选项", false, false},
+        {nullptr, nullptr, false, false}, {u"播放", u"播放", false, true}, {u"上句", u"上句", false, false},
+        {u"下句", u"下句", false, false}, {u"前课", u"前课", false, false}, {u"后课", u"后课", false, false},
+        {nullptr, nullptr, false, false}, {u"小窗口", u"小窗口", false, false}, {u"录音", u"录音机", false, true},
+        {u"放音", u"放音", false, true},  {nullptr, nullptr, false, false},
+    };
+    for (const Button &b : buttons) {
+        if (!b.caption) {
+            m_toolbar->addSeparator();
+            continue;
+        }
+        const QString key = QString::fromUtf16(b.key);
+        QAction *action = m_toolbar->addAction(QString::fromUtf16(b.caption));
+        action->setObjectName(key);
+        action->setCheckable(b.checkable);
+        if (b.view)
+            m_viewGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, key] { m_session->press(key); });
+    }
+    // The caption bar and the own-voice recording are not part of this window yet.
+    for (const char16_t *key : {u"小窗口", u"录音机", u"放音"})
+        m_toolbar->findChild<QAction *>(QString::fromUtf16(key))->setEnabled(false);
+
+    m_speakerSlider = named(new QSlider(Qt::Vertical), QStringLiteral("Slider1(0)"), QStringLiteral("系统主音量"));
+    m_speakerSlider->setToolTip(QStringLiteral("系统主音量"));
+    m_micSlider = named(new QSlider(Qt::Vertical), QStringLiteral("Slider1(1)"), QStringLiteral("麦克风音量"));
+    m_micSlider->setToolTip(QStringLiteral("麦克风音量"));
+    for (QSlider *slider : {m_speakerSlider, m_micSlider}) {
+        slider->setFixedHeight(40);
+        slider->setEnabled(false);
+        m_toolbar->addWidget(slider);
+    }
+    m_toolbar->addSeparator();
+    for (const char16_t *key : {u"帮助", u"主页"}) {
+        QAction *action = m_toolbar->addAction(QString::fromUtf16(key));
+        action->setObjectName(QString::fromUtf16(key));
+        const QString k = QString::fromUtf16(key);
+        connect(action, &QAction::triggered, this, [this, k] { m_session->press(k); });
+    }
+    for (QAction *action : m_toolbar->actions()) {
+        QWidget *button = m_toolbar->widgetForAction(action);
+        if (button && !action->isSeparator() && button->accessibleName().isEmpty())
+            button->setAccessibleName(action->text().isEmpty() ? QStringLiteral("空按钮") : action->text());
+    }
+}
+
+QWidget *LearnerWindow::buildListsPanel()
+{
+    auto *panel = named(new QWidget, QStringLiteral("Picture1"), QStringLiteral("列表面板"));
+    m_courseList = named(new QListWidget, QStringLiteral("File1"), QStringLiteral("课本列表"));
+    m_lessonList = makeList(QStringLiteral("ListView1"), QStringLiteral("课程列表"),
+                            {QStringLiteral("序号"), QStringLiteral("索引"), QStringLiteral("已学"),
+                             QStringLiteral("句子"), QStringLiteral("课程")});
+    const QStringList sentenceColumns{QStringLiteral("序号"), QStringLiteral("索引"), QStringLiteral("已学"),
+                                      QStringLiteral("原文"), QStringLiteral("译文")};
+    m_sentenceList = makeList(QStringLiteral("ListView2"), QStringLiteral("句子列表"), sentenceColumns);
+    m_deletedList = makeList(QStringLiteral("ListView3"), QStringLiteral("已删除的句子"), sentenceColumns);
+    m_sentenceText = named(new QPlainTextEdit, QStringLiteral("Text5"), QStringLiteral("句子文本"));
+    m_sentenceText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    auto *left = new QSplitter(Qt::Vertical);
+    left->addWidget(m_courseList);
+    left->addWidget(m_lessonList);
+    left->setStretchFactor(1, 3);
+    auto *right = new QSplitter(Qt::Vertical);
+    right->addWidget(m_sentenceList);
+    right->addWidget(m_sentenceText);
+    right->addWidget(m_deletedList);
+    right->setStretchFactor(0, 4);
+    right->setStretchFactor(1, 1);
+    right->setStretchFactor(2, 1);
+    auto *split = new QSplitter(Qt::Horizontal);
+    split->addWidget(left);
+    split->addWidget(right);
+    split->setStretchFactor(1, 2);
+    split->setSizes({1, 2});
+    auto *layout = new QHBoxLayout(panel);
+    layout->addWidget(split);
+
+    connect(m_courseList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { m_session->chooseCourse(m_courseList->row(item)); });
+    connect(m_lessonList, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { m_session->clickLesson(m_lessonList->indexOfTopLevelItem(item)); });
+    connect(m_sentenceList, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { m_session->clickSentence(m_sentenceList->indexOfTopLevelItem(item)); });
+    return panel;
+}
+
+QWidget *LearnerWindow::buildTextPanel()
+{
+    auto *panel = named(new QWidget, QStringLiteral("Picture2"), QStringLiteral("文本面板"));
+    m_englishLine = named(new QLabel(QStringLiteral("英文原文"), panel), QStringLiteral("Label1"), QStringLiteral("英文原文"));
+    m_chineseLine = named(new QLabel(QStringLiteral("中文译文"), panel), QStringLiteral("Label2"), QStringLiteral("中文译文"));
+    for (QLabel *line : {m_englishLine, m_chineseLine}) {
+        line->setWordWrap(true);
+        line->setTextFormat(Qt::PlainText);
+    }
+    QPalette english = m_englishLine->palette();
+    english.setColor(QPalette::WindowText, toQColor(EnglishLineColor));
+    m_englishLine->setPalette(english);
+    QPalette chinese = m_chineseLine->palette();
+    chinese.setColor(QPalette::WindowText, toQColor(ChineseLineColor));
+    m_chineseLine->setPalette(chinese);
+    QFont chineseFont(SongTi);
+    chineseFont.setPointSizeF(14.25);
+    chineseFont.setBold(true);
+    m_chineseLine->setFont(chineseFont);
+
+    m_answerBox = named(new gui::RichTextBox(panel), QStringLiteral("RichTextBox1"), QStringLiteral("答案框"));
+    m_thinLine = named(new QFrame(panel), QStringLiteral("Line1"), QStringLiteral("分隔线"));
+    m_thinLine->setFrameShape(QFrame::HLine);
+    m_answerButton = named(new QPushButton(QStringLiteral("答案"), panel), QStringLiteral("Command2"), QStringLiteral("答案"));
+    m_answerButton->setEnabled(false); // the answer check comes with the exercises
+    m_readAloudButton = named(new QPushButton(QStringLiteral("Lirra朗读"), panel), QStringLiteral("Command6"),
+                              QStringLiteral("Lirra朗读"));
+    m_readAloudButton->setToolTip(QStringLiteral("须先运行《英语Lirra》软件才能朗读！"));
+    connect(m_readAloudButton, &QPushButton::clicked, this,
+            [this] { m_session->readAloud(m_answerBox->selectedText()); });
+    panel->installEventFilter(this);
+    return panel;
+}
+
+QWidget *LearnerWindow::buildOptionsPanel()
+{
+    auto *panel = named(new QWidget, QStringLiteral("Picture3"), QStringLiteral("选项面板"));
+
+    auto *modeFrame = named(new QGroupBox(QStringLiteral("学习模式")), QStringLiteral("Frame1"), QStringLiteral("学习模式"));
+    m_studyMode = new QButtonGroup(this);
+    auto *golden = named(new QRadioButton(QStringLiteral("黄金分割记忆法")), QStringLiteral("Option1(0)"),
+                         QStringLiteral("黄金分割记忆法"));
+    auto *free = named(new QRadioButton(QStringLiteral("随心所欲学习法")), QStringLiteral("Option1(1)"),
+                       QStringLiteral("随心所欲学习法"));
+    m_studyMode->addButton(golden, 0);
+    m_studyMode->addButton(free, 1);
+    m_startDay = named(new QLineEdit, QStringLiteral("Text1"), QStringLiteral("起始日"));
+    m_startDay->setMaximumWidth(60);
+    m_changeStartDay = named(new QPushButton(QStringLiteral("更   改")), QStringLiteral("Command5"), QStringLiteral("更   改"));
+    m_planCounts[0] = makeCombo(QStringLiteral("Combo1(0)"), QStringLiteral("初学次数"), planCountChoices());
+    m_planCounts[1] = makeCombo(QStringLiteral("Combo1(1)"), QStringLiteral("复习次数"), planCountChoices());
+    auto *clearPlan = named(new QPushButton(QStringLiteral("清除记忆记录")), QStringLiteral("Command3"),
+                            QStringLiteral("清除记忆记录"));
+    auto *clearLearned = named(new QPushButton(QStringLiteral("清除已学数量")), QStringLiteral("Command4"),
+                               QStringLiteral("清除已学数量"));
+    auto *modeLayout = new QGridLayout(modeFrame);
+    modeLayout->addWidget(golden, 0, 0, 1, 4);
+    modeLayout->addWidget(free, 1, 0, 1, 4);
+    modeLayout->addWidget(new QLabel(QStringLiteral("从第")), 2, 0);
+    modeLayout->addWidget(m_startDay, 2, 1);
+    modeLayout->addWidget(new QLabel(QStringLiteral("天学起")), 2, 2);
+    modeLayout->addWidget(m_changeStartDay, 2, 3);
+    modeLayout->addWidget(new QLabel(QStringLiteral("初学")), 3, 0);
+    modeLayout->addWidget(m_planCounts[0], 3, 1);
+    modeLayout->addWidget(new QLabel(QStringLiteral("复习")), 3, 2);
+    modeLayout->addWidget(m_planCounts[1], 3, 3);
+    modeLayout->addWidget(clearPlan, 4, 0, 1, 2);
+    modeLayout->addWidget(clearLearned, 4, 2, 1, 2);
+
+    auto *optionFrame = named(new QGroupBox(QStringLiteral("选项设置")), QStringLiteral("Frame2"), QStringLiteral("选项设置"));
+    const QString checkCaptions[4] = {QStringLiteral("显示英文"), QStringLiteral("显示中文"), QStringLiteral("朗读中文"),
+                                      QStringLiteral("中文在前")};
+    auto *optionLayout = new QGridLayout(optionFrame);
+    for (int i = 0; i < 4; ++i) {
+        m_checks[i] = named(new QCheckBox(checkCaptions[i]), QStringLiteral("Check2(%1)").arg(i), checkCaptions[i]);
+        optionLayout->addWidget(m_checks[i], i / 2, i % 2);
+        connect(m_checks[i], &QCheckBox::clicked, this, [this, i](bool on) { m_session->setCheck(i, on); });
+    }
+    m_plays = makeCombo(QStringLiteral("Combo2"), QStringLiteral("每句播放次数"), playsPerSentenceChoices());
+    m_pause = makeCombo(QStringLiteral("Combo3"), QStringLiteral("间隔秒数"), pauseChoices());
+    optionLayout->addWidget(new QLabel(QStringLiteral("每句播放次数")), 2, 0);
+    optionLayout->addWidget(m_plays, 2, 1);
+    optionLayout->addWidget(new QLabel(QStringLiteral("间隔秒数")), 3, 0);
+    optionLayout->addWidget(m_pause, 3, 1);
+
+    auto *orderFrame = named(new QGroupBox(QStringLiteral("播放顺序")), QStringLiteral("Frame3"), QStringLiteral("播放顺序"));
+    m_order = new QButtonGroup(this);
+    auto *sequential = named(new QRadioButton(QStringLiteral("顺序播放")), QStringLiteral("Option3(0)"), QStringLiteral("顺序播放"));
+    auto *random = named(new QRadioButton(QStringLiteral("随机播放")), QStringLiteral("Option3(1)"), QStringLiteral("随机播放"));
+    m_order->addButton(sequential, 0);
+    m_order->addButton(random, 1);
+    auto *orderLayout = new QVBoxLayout(orderFrame);
+    orderLayout->addWidget(sequential);
+    orderLayout->addWidget(random);
+
+    auto *layout = new QHBoxLayout(panel);
+    for (QGroupBox *frame : {modeFrame, optionFrame, orderFrame})
+        layout->addWidget(frame, 0, Qt::AlignTop);
+    layout->addStretch();
+
+    connect(m_studyMode, &QButtonGroup::idClicked, this, [this](int id) { m_session->chooseStudyMode(id == 0); });
+    connect(m_changeStartDay, &QPushButton::clicked, this, [this] { m_session->changeStartDay(m_startDay->text()); });
+    connect(m_planCounts[0], &QComboBox::textActivated, m_session.get(), &LearnerSession::chooseFirstStudyCount);
+    connect(m_planCounts[1], &QComboBox::textActivated, m_session.get(), &LearnerSession::chooseReviewCount);
+    connect(clearPlan, &QPushButton::clicked, m_session.get(), &LearnerSession::clearPlanProgress);
+    connect(clearLearned, &QPushButton::clicked, m_session.get(), &LearnerSession::clearLearnedCounts);
+    connect(m_plays, &QComboBox::textActivated, m_session.get(), &LearnerSession::choosePlaysPerSentence);
+    connect(m_pause, &QComboBox::textActivated, m_session.get(), &LearnerSession::choosePause);
+    connect(m_order, &QButtonGroup::idClicked, this, [this](int id) { m_session->chooseOrder(id == 1); });
+    return panel;
+}
+
+void LearnerWindow::bindSession()
+{
+    LearnerSession *s = m_session.get();
+    s->setExerciseSource([this]() -> std::optional<QString> {
+        if (m_session->textPanel().content != AnswerContent::Exercise || !m_answerBox->document()->isModified())
+            return std::nullopt;
+        return m_answerBox->textRtf();
+    });
+    connect(s, &LearnerSession::stateChanged, this, &LearnerWindow::refreshState);
+    connect(s, &LearnerSession::linesChanged, this, &LearnerWindow::refreshLines);
+    connect(s, &LearnerSession::lessonListChanged, this, &LearnerWindow::refreshLessonList);
+    connect(s, &LearnerSession::sentenceListsChanged, this, &LearnerWindow::refreshSentenceLists);
+    connect(s, &LearnerSession::sentenceSelected, this, &LearnerWindow::selectSentenceRow);
+    connect(s, &LearnerSession::learnedChanged, this, &LearnerWindow::updateLearned);
+    connect(s, &LearnerSession::answerChanged, this, &LearnerWindow::refreshAnswer);
+    connect(s, &LearnerSession::fullTextSelection, this, [this](int start, int length) { m_answerBox->select(start, length); });
+    connect(s, &LearnerSession::openExternally, this, &LearnerWindow::openExternally);
+    connect(s, &LearnerSession::quitRequested, this, &QWidget::close);
+}
+
+void LearnerWindow::load()
+{
+    setUpVolumeSliders();
+    m_session->load();
+    m_courseList->clear();
+    m_courseList->addItems(m_session->courseFiles());
+    if (m_session->coursePosition() >= 0)
+        m_courseList->setCurrentRow(m_session->coursePosition());
+    refreshState();
+}
+
+void LearnerWindow::setUpVolumeSliders()
+{
+    if (!m_media.mixer)
+        return;
+    m_volume = std::make_unique<clsVolume>(std::move(m_media.mixer), m_messages);
+    m_volume->meOpenMixer();
+    if (m_volume->prMixerErr() != 0)
+        return; // a missing mixer leaves the sliders unset
+    const VolumeSliderRange speaker = volumeSliderRange(m_volume->prSpeakerMinVolume(), m_volume->prSpeakerMaxVolume());
+    const VolumeSliderRange mic = volumeSliderRange(m_volume->prMicMinVolume(), m_volume->prMicMaxVolume());
+    const std::pair<QSlider *, VolumeSliderRange> sliders[] = {{m_speakerSlider, speaker}, {m_micSlider, mic}};
+    for (const auto &[slider, range] : sliders) {
+        slider->setRange(std::min(range.minimum, range.maximum), std::max(range.minimum, range.maximum));
+        slider->setInvertedAppearance(range.minimum > range.maximum);
+        slider->setSingleStep(range.smallChange);
+        slider->setPageStep(range.largeChange);
+        slider->setEnabled(true);
+    }
+    connect(m_speakerSlider, &QSlider::valueChanged, this,
+            [this](int v) { m_volume->setPrSpeakerVolume(volumeForSliderValue(v)); });
+    connect(m_micSlider, &QSlider::valueChanged, this, [this](int v) { m_volume->setPrMicVolume(volumeForSliderValue(v)); });
+}
+
+// ---------------------------------------------------------------- drawing the session's state
+
+void LearnerWindow::refreshState()
+{
+    const LearnerSession &s = *m_session;
+    setWindowTitle(s.caption());
+    m_panels->setCurrentWidget(s.panel() == LearnerPanel::Lists  ? m_listsPanel
+                               : s.panel() == LearnerPanel::Text ? m_textPanel
+                                                                  : m_optionsPanel);
+    const char16_t *viewKey = u"句库";
+    switch (s.view()) {
+    case LearnerView::Lists: viewKey = u"句库"; break;
+    case LearnerView::Browse: viewKey = u"浏览"; break;
+    case LearnerView::Dictation: viewKey = u"听写"; break;
+    case LearnerView::FullText: viewKey = u"全文"; break;
+    case LearnerView::Exercise: viewKey = u"习题"; break;
+    }
+    auto action = [this](const char16_t *key) { return m_toolbar->findChild<QAction *>(QString::fromUtf16(key)); };
+    action(viewKey)->setChecked(true);
+    action(u"播放")->setChecked(s.toolbar().playPressed);
+    action(u"播放")->setEnabled(s.toolbar().playEnabled);
+    action(u"上句")->setEnabled(s.toolbar().sentenceStepsEnabled);
+    action(u"下句")->setEnabled(s.toolbar().sentenceStepsEnabled);
+    action(u"前课")->setVisible(s.toolbar().lessonStepsVisible);
+    action(u"后课")->setVisible(s.toolbar().lessonStepsVisible);
+
+    const TextPanelState &t = s.textPanel();
+    m_answerBox->setVisible(t.answer != AnswerPlacement::Hidden);
+    m_answerBox->setToolTip(t.answerToolTip);
+    m_answerBox->setLocked(t.answerReadOnly);
+    m_thinLine->setVisible(t.thinLineVisible);
+    m_answerButton->setVisible(t.answerButtonVisible);
+    m_readAloudButton->setVisible(t.readAloudVisible);
+    layoutTextPanel();
+
+    const LearnerOptions &o = s.options();
+    const QSignalBlocker blockMode(m_studyMode);
+    m_studyMode->button(o.goldenSection ? 0 : 1)->setChecked(true);
+    m_planCounts[0]->setCurrentText(o.firstStudyCount);
+    m_planCounts[1]->setCurrentText(o.reviewCount);
+    for (QWidget *w : {static_cast<QWidget *>(m_planCounts[0]), static_cast<QWidget *>(m_planCounts[1]),
+                       static_cast<QWidget *>(m_changeStartDay)})
+        w->setEnabled(o.goldenSection);
+    if (!m_startDay->hasFocus())
+        m_startDay->setText(o.startDay);
+    for (int i = 0; i < 4; ++i)
+        m_checks[i]->setChecked(o.checks[i]);
+    m_checks[3]->setEnabled(o.chineseFirstEnabled);
+    m_plays->setCurrentText(o.playsPerSentence);
+    m_pause->setCurrentText(o.pauseSeconds);
+    m_order->button(o.randomOrder ? 1 : 0)->setChecked(true);
+}
+
+void LearnerWindow::refreshLines()
+{
+    const SentenceLines &lines = m_session->lines();
+    m_englishLine->setText(lines.english);
+    m_chineseLine->setText(lines.chinese);
+    QFont englishFont(SongTi);
+    englishFont.setBold(true);
+    englishFont.setPointSize(lines.englishPointSize);
+    m_englishLine->setFont(englishFont);
+    m_englishLine->setVisible(lines.englishVisible);
+    m_chineseLine->setVisible(lines.chineseVisible);
+    layoutTextPanel();
+}
+
+void LearnerWindow::layoutTextPanel()
+{
+    const int width = m_textPanel->width();
+    const int height = m_textPanel->height();
+    const Qt::Alignment align = (m_session->textPanel().linesCentred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+    m_englishLine->setAlignment(align);
+    m_chineseLine->setAlignment(align);
+    const int margin = 10;
+    const int dictationTop = 4600 / TwipsPerPixel;
+    const int lineHeight = std::max(40, (dictationTop - 2 * margin) / 2);
+    m_englishLine->setGeometry(margin, margin, width - 2 * margin, lineHeight);
+    m_chineseLine->setGeometry(margin, margin + lineHeight, width - 2 * margin, lineHeight);
+    const int boxHeight = std::max(240 / TwipsPerPixel, m_answerBox->fontMetrics().height() + 12);
+    switch (m_session->textPanel().answer) {
+    case AnswerPlacement::Dictation:
+        m_answerBox->setGeometry(margin, dictationTop, width - 2 * margin, boxHeight);
+        break;
+    case AnswerPlacement::Page:
+        m_answerBox->setGeometry(margin, 100 / TwipsPerPixel, width - 2 * margin,
+                                 std::max(boxHeight, height - 250 / TwipsPerPixel - 40));
+        break;
+    case AnswerPlacement::Hidden:
+        break;
+    }
+    const int below = m_answerBox->geometry().bottom() + 6;
+    m_thinLine->setGeometry(margin, below, width - 2 * margin, 2);
+    const QSize button = m_answerButton->sizeHint().expandedTo(QSize(90, 28));
+    m_answerButton->setGeometry(width - margin - button.width(), below + 8, button.width(), button.height());
+    const QSize read = m_readAloudButton->sizeHint().expandedTo(QSize(110, 28));
+    m_readAloudButton->setGeometry(width - margin - read.width(), height - read.height() - 6, read.width(), read.height());
+}
+
+void LearnerWindow::refreshLessonList()
+{
+    m_lessonList->clear();
+    for (const LessonRow &row : m_session->lessonRows())
+        m_lessonList->addTopLevelItem(new QTreeWidgetItem(
+            QStringList{QString::number(row.number), QString::number(row.index), QString::number(row.learned),
+                        QString::number(row.sentences), row.name}));
+}
+
+void LearnerWindow::refreshSentenceLists()
+{
+    m_sentenceList->clear();
+    m_deletedList->clear();
+    QList<QTreeWidgetItem *> items;
+    for (const SentenceRow &row : m_session->sentenceRows())
+        items << sentenceItem(row);
+    m_sentenceList->addTopLevelItems(items);
+    items.clear();
+    for (const SentenceRow &row : m_session->deletedRows())
+        items << sentenceItem(row);
+    m_deletedList->addTopLevelItems(items);
+    if (QTreeWidgetItem *lesson = m_lessonList->topLevelItem(m_session->selectedLessonRow()))
+        m_lessonList->setCurrentItem(lesson);
+    selectSentenceRow(m_session->selectedSentenceRow());
+}
+
+void LearnerWindow::selectSentenceRow(int row)
+{
+    if (QTreeWidgetItem *item = m_sentenceList->topLevelItem(row)) {
+        m_sentenceList->setCurrentItem(item);
+        m_sentenceList->scrollToItem(item);
+    }
+    m_sentenceText->setPlainText(m_session->sentenceText());
+}
+
+void LearnerWindow::updateLearned(int lessonRow, int sentenceRow)
+{
+    if (QTreeWidgetItem *lesson = m_lessonList->topLevelItem(lessonRow))
+        lesson->setText(2, QString::number(m_session->lessonRows().value(lessonRow).learned));
+    if (QTreeWidgetItem *sentence = m_sentenceList->topLevelItem(sentenceRow))
+        sentence->setText(2, QString::number(m_session->sentenceRows().value(sentenceRow).learned));
+}
+
+void LearnerWindow::refreshAnswer()
+{
+    const TextPanelState &t = m_session->textPanel();
+    m_answerBox->setLocked(false);
+    switch (t.content) {
+    case AnswerContent::Empty:
+    case AnswerContent::Mask:
+        m_answerBox->setText(m_session->answerText());
+        break;
+    case AnswerContent::FullText: {
+        m_answerBox->clear();
+        QTextCursor cursor(m_answerBox->document());
+        for (const FullTextRun &run : m_session->fullText().runs) {
+            QTextCharFormat format;
+            format.setForeground(toQColor(run.color));
+            QString text = run.text;
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            cursor.insertText(text, format);
+        }
+        break;
+    }
+    case AnswerContent::Exercise:
+        m_answerBox->setTextRtf(m_session->exerciseRtf());
+        m_answerBox->document()->clearUndoRedoStacks();
+        break;
+    }
+    m_answerBox->document()->setModified(false);
+    m_answerBox->setLocked(t.answerReadOnly);
+    m_answerBox->setSelectionStart(0);
+    if (t.answer != AnswerPlacement::Hidden && m_textPanel->isVisible())
+        m_answerBox->setFocus();
+}
+
+void LearnerWindow::openExternally(const QString &pathOrAddress)
+{
+    // A help file or home page that cannot be opened is ignored.
+    const QUrl url = QFileInfo(pathOrAddress).isAbsolute() ? QUrl::fromLocalFile(pathOrAddress) : QUrl(pathOrAddress);
+    QDesktopServices::openUrl(url);
+}
+
+// ---------------------------------------------------------------- events
+
+bool LearnerWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_textPanel && event->type() == QEvent::Resize)
+        layoutTextPanel();
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const bool hotKey = key->key() == Qt::Key_F1 || key->key() == Qt::Key_F2 || key->key() == Qt::Key_F8
+                            || key->key() == Qt::Key_F9 || key->key() == Qt::Key_F10;
+        if (hotKey && widget && widget->window() == this) {
+            m_session->hotKey(key->key());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void LearnerWindow::closeEvent(QCloseEvent *event)
+{
+    m_session->unload();
+    event->accept();
+}
+
+} // namespace lirra

@@ -1,0 +1,127 @@
+#pragma once
+// The learner window ("goodgirl"): a thin view over LearnerSession. It binds the toolbar, the
+// three panels, the lists and the option controls to the session and draws what it reports.
+// F1, F2 and F8 to F10 reach the window whatever control has the focus, modifiers ignored.
+
+#include "core/common/app_paths.h"
+#include "core/common/message_sink.h"
+#include "core/common/qt_timer_factory.h"
+#include "core/common/settings_store.h"
+#include "core/common/std_random_source.h"
+#include "core/common/system_clock.h"
+#include "core/common/system_time_of_day.h"
+#include "core/learner/learner_session.h"
+#include "core/media/cls_volume.h"
+#include "core/media/mixer.h"
+#include "core/media/multimedia_control.h"
+#include "core/media/speech_voice.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QStackedWidget;
+class QToolBar;
+class QTreeWidget;
+
+namespace lirra {
+
+namespace gui {
+class RichTextBox;
+}
+
+// The media this window owns, made by the program's media factory.
+struct LearnerMedia {
+    std::unique_ptr<MultimediaControl> control;
+    std::unique_ptr<SpeechVoice> voice;
+    std::unique_ptr<Mixer> mixer;
+};
+
+class LearnerWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    LearnerWindow(const AppPaths &paths, const SettingsStore &settings, LearnerMedia media,
+                  MessageSink &messages, QWidget *parent = nullptr);
+    ~LearnerWindow() override;
+
+    // Window load after the window is shown: volume sliders, course, settings, today's task.
+    void load();
+
+    LearnerSession &session() { return *m_session; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildToolbar();
+    QWidget *buildListsPanel();
+    QWidget *buildTextPanel();
+    QWidget *buildOptionsPanel();
+    void bindSession();
+    void setUpVolumeSliders();
+
+    void refreshState();
+    void refreshLines();
+    void refreshLessonList();
+    void refreshSentenceLists();
+    void selectSentenceRow(int row);
+    void updateLearned(int lessonRow, int sentenceRow);
+    void refreshAnswer();
+    void layoutTextPanel();
+    void openExternally(const QString &pathOrAddress);
+
+    const AppPaths &m_paths;
+    const SettingsStore &m_settings;
+    LearnerMedia m_media;
+    MessageSink &m_messages;
+    QtTimerFactory m_timers;
+    SystemClock m_clock;
+    SystemTimeOfDay m_timeOfDay;
+    StdRandomSource m_random;
+    std::unique_ptr<LearnerSession> m_session;
+    std::unique_ptr<clsVolume> m_volume;
+
+    QToolBar *m_toolbar = nullptr;
+    QActionGroup *m_viewGroup = nullptr;
+    QSlider *m_speakerSlider = nullptr;
+    QSlider *m_micSlider = nullptr;
+    QStackedWidget *m_panels = nullptr;
+    QWidget *m_listsPanel = nullptr;
+    QWidget *m_textPanel = nullptr;
+    QWidget *m_optionsPanel = nullptr;
+    QListWidget *m_courseList = nullptr;
+    QTreeWidget *m_lessonList = nullptr;
+    QTreeWidget *m_sentenceList = nullptr;
+    QTreeWidget *m_deletedList = nullptr;
+    QPlainTextEdit *m_sentenceText = nullptr;
+    QLabel *m_englishLine = nullptr;
+    QLabel *m_chineseLine = nullptr;
+    gui::RichTextBox *m_answerBox = nullptr;
+    QFrame *m_thinLine = nullptr;
+    QPushButton *m_answerButton = nullptr;
+    QPushButton *m_readAloudButton = nullptr;
+    QButtonGroup *m_studyMode = nullptr;
+    QLineEdit *m_startDay = nullptr;
+    QPushButton *m_changeStartDay = nullptr;
+    QComboBox *m_planCounts[2] = {nullptr, nullptr};
+    QCheckBox *m_checks[4] = {nullptr, nullptr, nullptr, nullptr};
+    QComboBox *m_plays = nullptr;
+    QComboBox *m_pause = nullptr;
+    QButtonGroup *m_order = nullptr;
+};
+
+} // namespace lirra

@@ -1,0 +1,703 @@
+#include "core/learner/learner_session.h"
+
+#include "core/learner/plan_file.h"
+#include "support/fakes/fake_multimedia_control.h"
+#include "support/fakes/fake_speech_voice.h"
+#include "support/file_bytes.h"
+#include "support/fixed_time_of_day.h"
+#include "support/manual_clock.h"
+#include "support/manual_timer.h"
+#include "support/recording_message_sink.h"
+#include "support/scripted_random.h"
+#include "support/temp_env.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace lirra;
+using namespace lirra::test;
+
+namespace {
+
+// Lessons "第k课" with the given numbers of listed sentences, 2 s apart.
+QList<CourseRecord> courseOf(const QList<int> &sentencesPerLesson)
+{
+    QList<CourseRecord> records;
+    for (int k = 0; k < sentencesPerLesson.size(); ++k) {
+        CourseRecord header;
+        header.kind = CourseRecord::KindLessonHeader;
+        header.setLabelText(QStringLiteral("H:\\course\\第%1课.mp3").arg(k + 1));
+        records << header;
+        for (int i = 0; i < sentencesPerLesson[k]; ++i) {
+            CourseRecord sentence;
+            sentence.setLabelText(QString::number(20 * i));
+            sentence.setBodyText(QStringLiteral("Lesson %1 sentence %2.第%1课第%2句。").arg(k + 1).arg(i + 1));
+            records << sentence;
+        }
+    }
+    return records;
+}
+
+struct SessionRig {
+    SessionRig()
+    {
+        env.paths.ensureFolders();
+        control.lengthMs = 60000;
+    }
+    void writeCourse(const QString &name, const QList<CourseRecord> &records)
+    {
+        Course course;
+        course.resetCourse(env.paths.courseFilePath(name), records);
+        QVERIFY(course.saveCourse());
+    }
+    void setting(const QString &section, const QString &key, const QString &value)
+    {
+        settings.save(u"tavo"_qs, section, key, value);
+    }
+    LearnerSession &start()
+    {
+        session = std::make_unique<LearnerSession>(
+            LearnerPorts{control, voice, timers, clock, timeOfDay, random, sink, settings, env.paths});
+        session->load();
+        return *session;
+    }
+    ManualTimer &pause() { return *timers.timers.at(0); }
+    ManualTimer &firstPlay() { return *timers.timers.at(1); }
+    void finishPlayAndPause()
+    {
+        control.tickToEnd();
+        pause().fire();
+    }
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const auto &m : sink.messages)
+            texts << m.text;
+        return texts;
+    }
+    qint32 headerLearned(int lessonRow) const
+    {
+        return session->course().records()[session->lessonRows()[lessonRow].index - 1].learnedCount;
+    }
+
+    TempEnv env;
+    FakeMultimediaControl control;
+    FakeSpeechVoice voice;
+    ManualTimerFactory timers;
+    ManualClock clock;
+    FixedTimeOfDay timeOfDay;
+    ScriptedRandom random;
+    RecordingMessageSink sink;
+    SettingsStore settings{env.paths.configFolder()};
+    std::unique_ptr<LearnerSession> session;
+};
+
+const QString Course1 = QStringLiteral("课本");
+
+} // namespace
+
+Q_DECLARE_METATYPE(lirra::SentenceLoop::State)
+Q_DECLARE_METATYPE(lirra::LearnerPanel)
+Q_DECLARE_METATYPE(lirra::LearnerView)
+Q_DECLARE_METATYPE(lirra::AnswerPlacement)
+
+class LearnerSessionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aFreshCourseStartsWithTheDefaultsAndQueuesItsFirstPlay()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({3, 2}));
+        LearnerSession &s = rig.start();
+        const LearnerOptions defaults;
+        QCOMPARE(s.options().firstStudyCount, u"5"_qs);
+        QCOMPARE(s.options().reviewCount, u"3"_qs);
+        QCOMPARE(s.options().playsPerSentence, u"1"_qs);
+        QCOMPARE(s.options().pauseSeconds, u"0"_qs);
+        QVERIFY(!s.options().goldenSection);
+        QVERIFY(!s.options().randomOrder);
+        QCOMPARE(s.options().checks, defaults.checks);
+        QVERIFY(s.toolbar().lessonStepsVisible);
+        QCOMPARE(s.selectedLessonRow(), 0);
+        QCOMPARE(s.sentenceRows().size(), 3);
+        QCOMPARE(s.sentenceText(), u"Lesson 1 sentence 1.第1课第1句。"_qs);
+        QCOMPARE(rig.control.fileName, rig.env.paths.dataFolder() + u"/课本/第1课.mp3"_qs);
+        // The first sound does not wait: one play is queued, not started inside the load.
+        QVERIFY(!rig.control.calls.contains(u"command play"_qs));
+        QVERIFY(rig.firstPlay().fire());
+        QCOMPARE(rig.control.mode, MultimediaControl::ModePlaying);
+        QCOMPARE(s.caption(), u"Lirra之音 V3.1　　　 课程：第1课"_qs);
+        // Restoring wrote only the study-mode pair; opening the lesson wrote its number.
+        QSettings ini(rig.settings.fileOf(u"tavo"_qs), QSettings::IniFormat);
+        QStringList keys = ini.allKeys();
+        keys.sort();
+        QCOMPARE(keys.size(), 3);
+        QCOMPARE(rig.settings.get(u"tavo"_qs, Course1, u"option10"_qs), u"0"_qs);
+        QCOMPARE(rig.settings.get(u"tavo"_qs, Course1, u"option11"_qs), u"1"_qs);
+        QCOMPARE(rig.settings.get(u"tavo"_qs, Course1, u"listview1no"_qs), u"1"_qs);
+    }
+
+    void storedSettingsOutsideTheirListsFallBack_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("first-study count 11") << Course1 << "combotext0" << "11";
+        QTest::newRow("plays not a number") << Course1 << "combotext2" << "abc";
+        QTest::newRow("pause not in the list") << Course1 << "combotext3" << "0.7";
+        QTest::newRow("check box neither 1 nor 0") << Course1 << "Check20" << "yes";
+        QTest::newRow("course position too large") << "bookboot" << "file1" << "7";
+        QTest::newRow("course position negative") << "bookboot" << "file1" << "-1";
+        QTest::newRow("course position no number") << "bookboot" << "file1" << "x";
+        QTest::newRow("lesson number too large") << Course1 << "listview1no" << "99";
+        QTest::newRow("lesson number 0") << Course1 << "listview1no" << "0";
+        QTest::newRow("lesson number no number") << Course1 << "listview1no" << "二";
+    }
+    void storedSettingsOutsideTheirListsFallBack()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({2, 2}));
+        rig.setting(section, key, value);
+        LearnerSession &s = rig.start();
+        QCOMPARE(s.coursePosition(), 0);
+        QCOMPARE(s.selectedLessonRow(), 0);
+        const LearnerOptions defaults;
+        QCOMPARE(s.options().firstStudyCount, defaults.firstStudyCount);
+        QCOMPARE(s.options().playsPerSentence, defaults.playsPerSentence);
+        QCOMPARE(s.options().pauseSeconds, defaults.pauseSeconds);
+        QCOMPARE(s.options().checks, defaults.checks);
+        QCOMPARE(s.loop().pauseIntervalMs(), 10);
+    }
+
+    void badCourseFilesLeaveAnEmptyOrPartialCourseThatIsNeverWrittenBack_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("lessons");
+        QTest::newRow("unreadable") << QByteArray("abc") << 0;
+        QTest::newRow("count beyond the bytes") << QByteArray::fromHex("ffffff7f40e20100") << 0;
+    }
+    void badCourseFilesLeaveAnEmptyOrPartialCourseThatIsNeverWrittenBack()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, lessons);
+        SessionRig rig;
+        const QString path = rig.env.paths.courseFilePath(Course1);
+        QVERIFY(writeFileBytes(path, bytes));
+        LearnerSession &s = rig.start();
+        QCOMPARE(s.lessonRows().size(), lessons);
+        QVERIFY(!rig.firstPlay().fire());
+        s.press(u"浏览"_qs);
+        s.hotKey(Qt::Key_F10);
+        s.unload();
+        QCOMPARE(fileBytes(path), bytes);
+        QVERIFY(rig.sink.messages.isEmpty());
+    }
+
+    void aCourseWithFewerRecordsThanAnnouncedIsUsedButNotWrittenBack()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({3}));
+        const QString path = rig.env.paths.courseFilePath(Course1);
+        QByteArray bytes = fileBytes(path);
+        bytes[0] = char(9); // announces 9 records, holds 4
+        QVERIFY(writeFileBytes(path, bytes));
+        LearnerSession &s = rig.start();
+        QCOMPARE(s.sentenceRows().size(), 3);
+        rig.firstPlay().fire();
+        s.unload();
+        QCOMPARE(fileBytes(path), bytes);
+    }
+
+    void noCourseAtAll()
+    {
+        SessionRig rig;
+        LearnerSession &s = rig.start();
+        QCOMPARE(s.coursePosition(), -1);
+        for (const QString &key : {u"浏览"_qs, u"听写"_qs, u"全文"_qs, u"习题"_qs, u"前课"_qs, u"后课"_qs, u"上句"_qs, u"播放"_qs})
+            s.press(key);
+        for (int key : {Qt::Key_F8, Qt::Key_F9, Qt::Key_F10})
+            s.hotKey(key);
+        s.changeStartDay(u"1"_qs);
+        s.unload();
+        QVERIFY(!rig.control.calls.contains(u"command play"_qs));
+    }
+
+    void aLessonWithoutListedSentencesRestsAndAMissingSoundIsNotTold()
+    {
+        SessionRig rig;
+        QList<CourseRecord> records = courseOf({0, 2});
+        rig.writeCourse(Course1, records);
+        rig.control.missingFiles << rig.env.paths.dataFolder() + u"/课本/第2课.mp3"_qs;
+        LearnerSession &s = rig.start();
+        QCOMPARE(s.sentenceRows().size(), 0);
+        rig.firstPlay().fire();
+        s.press(u"浏览"_qs);
+        s.hotKey(Qt::Key_F9);
+        QCOMPARE(s.loop().state(), SentenceLoop::State::Idle);
+        s.clickLesson(1);
+        rig.firstPlay().fire();
+        QCOMPARE(s.loop().state(), SentenceLoop::State::Idle);
+        QCOMPARE(s.sentenceRows().size(), 2);
+        QVERIFY(rig.sink.messages.isEmpty());
+    }
+
+    void aCourseNameWithIniSpecialCharactersKeepsItsSettings()
+    {
+        SessionRig rig;
+        const QString name = u"a=b;[c]#%\\d"_qs;
+        rig.writeCourse(name, courseOf({1, 1}));
+        {
+            LearnerSession &s = rig.start();
+            s.chooseStudyMode(true);
+            s.choosePause(u"1.5"_qs);
+            s.unload();
+        }
+        LearnerSession &s = rig.start();
+        QCOMPARE(s.courseName(), name);
+        QVERIFY(s.options().goldenSection);
+        QCOMPARE(s.options().pauseSeconds, u"1.5"_qs);
+        QVERIFY(QFile::exists(rig.env.paths.planFilePath(name)));
+    }
+
+    void goldenSectionCountsAndEndsTheTaskOnTheFiftyFirstAttempt()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({10, 2, 2}));
+        rig.setting(Course1, u"option11"_qs, u"0"_qs);
+        LearnerSession &s = rig.start();
+        QVERIFY(s.options().goldenSection);
+        QVERIFY(!s.toolbar().lessonStepsVisible);
+        s.press(u"浏览"_qs); // plays the first sentence
+        QCOMPARE(s.caption(), u"Lirra之音 V3.1　　　第 1 天任务：50　已学：1　　课程：第1课"_qs);
+        for (int play = 2; play <= 50; ++play)
+            rig.finishPlayAndPause();
+        QCOMPARE(s.plan().slotProgress()[0], 50);
+        QCOMPARE(s.plan().currentSlot(), 0);
+        QCOMPARE(s.caption(), u"Lirra之音 V3.1　　　第 1 天任务：50　已学：50　　课程：第1课"_qs);
+        rig.finishPlayAndPause(); // the 51st attempt is counted, then the next task is chosen
+        QCOMPARE(s.plan().slotProgress()[0], 51);
+        QCOMPARE(rig.headerLearned(0), 51);
+        QCOMPARE(s.plan().currentSlot(), 1);
+        QCOMPARE(s.plan().planDay(), 2);
+        QVERIFY(rig.firstPlay().isActive());
+        rig.firstPlay().fire();
+        QCOMPARE(s.caption(), u"Lirra之音 V3.1　　　第 2 天任务：30　已学：1　　课程：第1课"_qs);
+    }
+
+    void dictationStepsCountForThePlanInsteadOfThePlays()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({3}));
+        rig.setting(Course1, u"option11"_qs, u"0"_qs);
+        LearnerSession &s = rig.start();
+        s.press(u"听写"_qs);
+        QCOMPARE(s.plan().slotProgress()[0], 0);
+        rig.finishPlayAndPause();
+        QCOMPARE(s.plan().slotProgress()[0], 0);
+        QCOMPARE(s.selectedSentenceRow(), 0);
+        s.press(u"下句"_qs);
+        QCOMPARE(s.plan().slotProgress()[0], 1);
+        QCOMPARE(s.answerText(), u"###### 1 ######## 2."_qs);
+        QVERIFY(!s.lines().englishVisible);
+    }
+
+    void thePlanCheckSendsBackToThePlanLesson()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({2, 2}));
+        rig.setting(Course1, u"option11"_qs, u"0"_qs);
+        LearnerSession &s = rig.start();
+        s.clickLesson(1);
+        QCOMPARE(s.selectedLessonRow(), 1);
+        s.press(u"浏览"_qs);
+        QCOMPARE(rig.sink.messages.size(), 1);
+        QCOMPARE(rig.sink.messages[0].text,
+                 u"黄金分割记忆法不能自选组别！如果要自选组别，\n可以在选项中将学习模式设置为“随心所欲学习法”"_qs);
+        QCOMPARE(rig.sink.messages[0].title, u"Lirra之音"_qs);
+        QCOMPARE(rig.sink.messages[0].icon, MessageIcon::Information);
+        QCOMPARE(s.selectedLessonRow(), 0);
+        QCOMPARE(s.plan().slotProgress()[0], 0);
+    }
+
+    void f8_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<SentenceLoop::State>("after");
+        QTest::addColumn<int>("learned");
+        QTest::newRow("playing: stops") << "playing" << SentenceLoop::State::Idle << 1;
+        QTest::newRow("pausing: plays once, the pause is dropped") << "pausing" << SentenceLoop::State::Playing << 2;
+        QTest::newRow("speaking first: silences, no play") << "speaking" << SentenceLoop::State::Idle << 1;
+    }
+    void f8()
+    {
+        QFETCH(QString, situation);
+        QFETCH(SentenceLoop::State, after);
+        QFETCH(int, learned);
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({3}));
+        rig.setting(Course1, u"combotext2"_qs, u"3"_qs);
+        if (situation == u"speaking"_qs) {
+            rig.setting(Course1, u"Check22"_qs, u"1"_qs);
+            rig.setting(Course1, u"Check23"_qs, u"1"_qs);
+        }
+        LearnerSession &s = rig.start();
+        s.press(u"浏览"_qs);
+        if (situation == u"pausing"_qs)
+            rig.control.tickToEnd();
+        rig.control.calls.clear();
+        QVERIFY(s.hotKey(Qt::Key_F8));
+        QCOMPARE(s.loop().state(), after);
+        QVERIFY(!s.loop().isPauseTimerActive());
+        QVERIFY(!rig.pause().fire());
+        QCOMPARE(rig.session->sentenceRows()[0].learned, learned);
+        if (situation == u"speaking"_qs)
+            QVERIFY(!rig.voice.tts_is_speaking());
+    }
+
+    void viewsThatStopCancelAPendingPause_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("singlePlay");
+        QTest::newRow("句库") << "句库" << false;
+        QTest::newRow("选项") << "选项" << true;
+        QTest::newRow("习题") << "习题" << true;
+    }
+    void viewsThatStopCancelAPendingPause()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, singlePlay);
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({3}));
+        LearnerSession &s = rig.start();
+        s.press(u"浏览"_qs);
+        rig.control.tickToEnd();
+        QVERIFY(s.loop().isPauseTimerActive());
+        s.press(key);
+        QVERIFY(!rig.pause().fire());
+        QCOMPARE(s.loop().state(), SentenceLoop::State::Idle);
+        QCOMPARE(s.loop().singlePlay(), singlePlay);
+        QCOMPARE(rig.control.mode, MultimediaControl::ModeStopped);
+    }
+
+    void views_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<LearnerPanel>("panel");
+        QTest::addColumn<LearnerView>("view");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<bool>("chinese");
+        QTest::addColumn<bool>("centred");
+        QTest::addColumn<AnswerPlacement>("answer");
+        QTest::addColumn<bool>("playEnabled");
+        QTest::newRow("句库") << "句库" << LearnerPanel::Lists << LearnerView::Lists << true << true << true
+                            << AnswerPlacement::Hidden << true;
+        QTest::newRow("浏览") << "浏览" << LearnerPanel::Text << LearnerView::Browse << true << true << true
+                            << AnswerPlacement::Hidden << true;
+        QTest::newRow("听写") << "听写" << LearnerPanel::Text << LearnerView::Dictation << false << true << false
+                            << AnswerPlacement::Dictation << true;
+        QTest::newRow("全文") << "全文" << LearnerPanel::Text << LearnerView::FullText << false << false << true
+                            << AnswerPlacement::Page << true;
+        QTest::newRow("习题") << "习题" << LearnerPanel::Text << LearnerView::Exercise << false << false << true
+                            << AnswerPlacement::Page << false;
+        QTest::newRow("选项 keeps the view") << "选项" << LearnerPanel::Options << LearnerView::Lists << true << true
+                                        << true << AnswerPlacement::Hidden << true;
+    }
+    void views()
+    {
+        QFETCH(QString, key);
+        QFETCH(LearnerPanel, panel);
+        QFETCH(LearnerView, view);
+        QFETCH(bool, english);
+        QFETCH(bool, chinese);
+        QFETCH(bool, centred);
+        QFETCH(AnswerPlacement, answer);
+        QFETCH(bool, playEnabled);
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({3}));
+        LearnerSession &s = rig.start();
+        rig.firstPlay().fire();
+        s.press(key);
+        QCOMPARE(s.panel(), panel);
+        QCOMPARE(s.view(), view);
+        QCOMPARE(s.lines().englishVisible, english);
+        QCOMPARE(s.lines().chineseVisible, chinese);
+        QCOMPARE(s.textPanel().linesCentred, centred);
+        QCOMPARE(s.textPanel().answer, answer);
+        QCOMPARE(s.toolbar().playEnabled, playEnabled);
+        QCOMPARE(s.toolbar().sentenceStepsEnabled, playEnabled);
+        QCOMPARE(s.textPanel().readAloudVisible, view == LearnerView::Exercise);
+    }
+
+    void fullTextSelectsThePlayedSentence()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({3}));
+        LearnerSession &s = rig.start();
+        QSignalSpy selections(&s, &LearnerSession::fullTextSelection);
+        s.press(u"全文"_qs);
+        QVERIFY(s.textPanel().answerReadOnly);
+        QVERIFY(s.answerText().startsWith(u"   \r\nLesson 1 sentence 1.\r\n第1课第1句。"_qs));
+        rig.finishPlayAndPause();
+        QCOMPARE(selections.size(), 1);
+        QCOMPARE(selections[0][0].toInt(), int(s.answerText().indexOf(u"Lesson 1 sentence 2."_qs)));
+        QCOMPARE(selections[0][1].toInt(), 20);
+    }
+
+    void sentenceKeysWrapAround_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("F9 on the first") << int(Qt::Key_F9) << "" << 0 << 2;
+        QTest::newRow("F10 on the last") << int(Qt::Key_F10) << "" << 2 << 0;
+        QTest::newRow("上句 on the first") << 0 << "上句" << 0 << 2;
+        QTest::newRow("下句 in the middle") << 0 << "下句" << 1 << 2;
+    }
+    void sentenceKeysWrapAround()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, button);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({3}));
+        LearnerSession &s = rig.start();
+        s.press(u"浏览"_qs);
+        s.loop().selectRow(from);
+        if (key)
+            s.hotKey(key);
+        else
+            s.press(button);
+        QCOMPARE(s.selectedSentenceRow(), to);
+        QCOMPARE(s.sentenceText(), QStringLiteral("Lesson 1 sentence %1.第1课第%1句。").arg(to + 1));
+        QCOMPARE(rig.control.mode, MultimediaControl::ModePlaying);
+        QCOMPARE(s.lines().english, QStringLiteral("Lesson 1 sentence %1.").arg(to + 1));
+    }
+
+    void lessonStepsAtTheEndsChangeNothing_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("lesson");
+        QTest::addColumn<bool>("exercise");
+        QTest::newRow("前课 on the first") << "前课" << 0 << false;
+        QTest::newRow("后课 on the last") << "后课" << 1 << false;
+        QTest::newRow("前课 on the first, exercise view") << "前课" << 0 << true;
+        QTest::newRow("后课 on the last, exercise view") << "后课" << 1 << true;
+    }
+    void lessonStepsAtTheEndsChangeNothing()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, lesson);
+        QFETCH(bool, exercise);
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({2, 2}));
+        LearnerSession &s = rig.start();
+        s.clickLesson(lesson);
+        if (exercise)
+            s.press(u"习题"_qs);
+        rig.control.calls.clear();
+        s.press(key);
+        QCOMPARE(s.selectedLessonRow(), lesson);
+        QVERIFY(!rig.control.calls.contains(u"command Open"_qs));
+        QCOMPARE(s.toolbar().playEnabled, !exercise);
+        QCOMPARE(s.toolbar().sentenceStepsEnabled, !exercise);
+        QCOMPARE(s.textPanel().readAloudVisible, exercise);
+    }
+
+    void lessonStepsOpenTheNextLessonAndPlayOnce()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({2, 3}));
+        LearnerSession &s = rig.start();
+        rig.firstPlay().fire();
+        s.press(u"后课"_qs);
+        QCOMPARE(s.selectedLessonRow(), 1);
+        QVERIFY(!rig.firstPlay().isActive()); // the button plays by itself: one play per lesson
+        QCOMPARE(rig.control.mode, MultimediaControl::ModePlaying);
+        QCOMPARE(rig.headerLearned(1), 1);
+        QCOMPARE(rig.settings.get(u"tavo"_qs, Course1, u"listview1no"_qs), u"2"_qs);
+    }
+
+    void exerciseEditsReachTheLessonHeaderOnlyWhenEdited()
+    {
+        SessionRig rig;
+        QList<CourseRecord> records = courseOf({2, 2});
+        records[0].setBodyText(u"{\\rtf1 exercise one}"_qs);
+        rig.writeCourse(Course1, records);
+        const QByteArray original = fileBytes(rig.env.paths.courseFilePath(Course1));
+        LearnerSession &s = rig.start();
+        std::optional<QString> edited;
+        s.setExerciseSource([&] { return edited; });
+        s.press(u"习题"_qs);
+        QCOMPARE(s.exerciseRtf(), u"{\\rtf1 exercise one}"_qs);
+        QCOMPARE(s.textPanel().content, AnswerContent::Exercise);
+        s.press(u"浏览"_qs);
+        s.press(u"习题"_qs);
+        edited = u"{\\rtf1 edited}"_qs;
+        s.press(u"后课"_qs); // the edit goes to lesson 1, lesson 2's exercise is shown
+        QCOMPARE(s.course().records()[0].bodyText(), u"{\\rtf1 edited}"_qs);
+        QCOMPARE(s.selectedLessonRow(), 1);
+        QCOMPARE(s.view(), LearnerView::Exercise);
+        QVERIFY(!s.toolbar().playEnabled);
+        edited.reset();
+        s.unload();
+        const QByteArray saved = fileBytes(rig.env.paths.courseFilePath(Course1));
+        QVERIFY(saved != original);
+        const QString edit = u"{\\rtf1 edited}"_qs;
+        QVERIFY(saved.contains(QByteArray(reinterpret_cast<const char *>(edit.utf16()), edit.size() * 2)));
+    }
+
+    void startDay_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("completeSlots");
+        // Three lessons: days 1 to 4 hold the slots (1,1), (2,1), (2,2), (3,1), (3,2), (3,3), (4,2), (4,3).
+        QTest::newRow("day 5") << "5" << "已成功修改起始日期！" << 8;
+        QTest::newRow("day 1") << "1" << "已成功修改起始日期！" << 0;
+        QTest::newRow("day 0 clears") << "0" << "已成功修改起始日期！" << 0;
+        QTest::newRow("last day 36") << "36" << "已成功修改起始日期！" << 23;
+        QTest::newRow("beyond the plan") << "37" << "所设的日期超出计划范围，不能修改！" << -1;
+        QTest::newRow("empty") << "" << "所设的日期超出计划范围，不能修改！" << -1;
+        QTest::newRow("not a whole number") << "3a" << "所设的日期超出计划范围，不能修改！" << -1;
+        QTest::newRow("negative") << "-2" << "所设的日期超出计划范围，不能修改！" << -1;
+        QTest::newRow("huge") << "99999999999999999999" << "所设的日期超出计划范围，不能修改！" << -1;
+    }
+    void startDay()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QFETCH(int, completeSlots);
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({2, 2, 2}));
+        LearnerSession &s = rig.start();
+        s.changeStartDay(u"3"_qs); // some progress to keep or replace
+        const QList<qint32> before = s.plan().slotProgress();
+        rig.sink.messages.clear();
+        s.changeStartDay(text);
+        QCOMPARE(rig.messageTexts(), QStringList{message});
+        QCOMPARE(rig.sink.messages[0].title, u"修改日期"_qs);
+        if (completeSlots < 0) {
+            QCOMPARE(s.plan().slotProgress(), before);
+            QCOMPARE(rig.settings.get(u"tavo"_qs, Course1, u"daytext1"_qs), u"3"_qs);
+            return;
+        }
+        int complete = 0;
+        for (qint32 p : s.plan().slotProgress())
+            complete += p > 0;
+        QCOMPARE(complete, completeSlots);
+        QCOMPARE(rig.settings.get(u"tavo"_qs, Course1, u"daytext1"_qs), text);
+    }
+
+    void clearButtons()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({2, 2}));
+        LearnerSession &s = rig.start();
+        rig.firstPlay().fire();
+        s.changeStartDay(u"4"_qs);
+        rig.sink.messages.clear();
+        const QString planPath = rig.env.paths.planFilePath(Course1);
+        QFile::remove(planPath);
+        s.clearPlanProgress(); // free study: the plan file is written all the same
+        QCOMPARE(rig.messageTexts(), QStringList{u"已成功清除记忆记录数据！"_qs});
+        QCOMPARE(rig.sink.messages[0].title, u"清除记忆记录"_qs);
+        QCOMPARE(fileBytes(planPath).size(), 4 + 16 * 4);
+        QVERIFY(!fileBytes(planPath).mid(4).contains(char(1)));
+
+        QVERIFY(rig.headerLearned(0) > 0);
+        rig.sink.messages.clear();
+        s.clearLearnedCounts();
+        QCOMPARE(rig.messageTexts(), QStringList{u"已成功清除已学数量！"_qs});
+        QCOMPARE(rig.sink.messages[0].title, u"清除已学数量"_qs);
+        Course reread;
+        reread.loadCourse(rig.env.paths.courseFilePath(Course1));
+        for (const CourseRecord &r : reread.records())
+            QCOMPARE(r.learnedCount, 0);
+        QVERIFY(rig.firstPlay().isActive()); // chooseTask opened the lesson again
+    }
+
+    void speechBoxesWriteTheirSettings()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({2}));
+        LearnerSession &s = rig.start();
+        QVERIFY(!s.options().chineseFirstEnabled);
+        s.setCheck(2, true);
+        QVERIFY(s.options().chineseFirstEnabled);
+        QVERIFY(s.options().checks[3]);
+        QCOMPARE(rig.settings.get(u"tavo"_qs, Course1, u"Check22"_qs), u"1"_qs);
+        QCOMPARE(rig.settings.get(u"tavo"_qs, Course1, u"Check23"_qs), u"1"_qs);
+        s.setCheck(3, false);
+        QCOMPARE(rig.settings.get(u"tavo"_qs, Course1, u"Check23"_qs), u"0"_qs);
+        s.setCheck(2, false);
+        QVERIFY(!s.options().chineseFirstEnabled);
+        QCOMPARE(rig.settings.get(u"tavo"_qs, Course1, u"Check23"_qs), u"0"_qs);
+        s.chooseOrder(true);
+        QCOMPARE(rig.settings.get(u"tavo"_qs, Course1, u"option30"_qs), u"0"_qs);
+        QCOMPARE(rig.settings.get(u"tavo"_qs, Course1, u"option31"_qs), u"1"_qs);
+        s.choosePlaysPerSentence(u"15"_qs);
+        QCOMPARE(s.loop().options().playsPerSentence, 15);
+        s.choosePause(u"90"_qs);
+        QCOMPARE(s.loop().pauseIntervalMs(), 90010);
+    }
+
+    void chooseCourseSavesTheCourseInUseAndAsksToEnd()
+    {
+        SessionRig rig;
+        rig.writeCourse(u"A课本"_qs, courseOf({2}));
+        rig.writeCourse(u"B课本"_qs, courseOf({2}));
+        rig.setting(u"A课本"_qs, u"option11"_qs, u"0"_qs);
+        LearnerSession &s = rig.start();
+        QSignalSpy quit(&s, &LearnerSession::quitRequested);
+        s.press(u"浏览"_qs);
+        s.chooseCourse(1);
+        QCOMPARE(quit.size(), 1);
+        QCOMPARE(rig.messageTexts(), QStringList{u"由于选择不同课本，请重新运行本软件！"_qs});
+        QCOMPARE(rig.sink.messages[0].title, u"Lirra之音"_qs);
+        QCOMPARE(rig.settings.get(u"tavo"_qs, u"bookboot"_qs, u"file1"_qs), u"1"_qs);
+        Course a;
+        a.loadCourse(rig.env.paths.courseFilePath(u"A课本"_qs));
+        QCOMPARE(a.records()[0].learnedCount, 1);
+        PlanFileContent plan;
+        QVERIFY(decodePlanFile(fileBytes(rig.env.paths.planFilePath(u"A课本"_qs)), &plan, nullptr));
+        QCOMPARE(plan.progress.value(0), 1);
+        QCOMPARE(rig.control.calls.last(), u"command close"_qs);
+        s.unload(); // the window's close after the choice saves nothing twice
+        QCOMPARE(rig.sink.messages.size(), 1);
+    }
+
+    void aSaveThatFailsIsTold()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({2}));
+        rig.setting(Course1, u"option11"_qs, u"0"_qs);
+        LearnerSession &s = rig.start();
+        // The course and plan folders become files: nothing can be written there.
+        QVERIFY(QDir(rig.env.paths.courseFolder()).removeRecursively());
+        QVERIFY(writeFileBytes(rig.env.paths.courseFolder(), "x"));
+        QVERIFY(QDir(rig.env.paths.courseMediaFolder(Course1)).removeRecursively());
+        QVERIFY(writeFileBytes(rig.env.paths.courseMediaFolder(Course1), "x"));
+        s.unload();
+        QCOMPARE(rig.sink.messages.size(), 2);
+        QVERIFY(rig.sink.messages[0].text.startsWith(u"学习计划文件保存失败"_qs));
+        QVERIFY(rig.sink.messages[1].text.startsWith(u"课程文件保存失败"_qs));
+        QCOMPARE(rig.sink.messages[1].icon, MessageIcon::Warning);
+    }
+
+    void readAloudHandsTheSelectionWithTheTime()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({2}));
+        LearnerSession &s = rig.start();
+        s.readAloud(u"apple"_qs);
+        QCOMPARE(rig.settings.get(u"mirlet"_qs, u"Startup"_qs, u"wordspeat"_qs), u"apple09:30:05"_qs);
+    }
+};
+
+QTEST_GUILESS_MAIN(LearnerSessionTest)
+#include "learner_session_test.moc"

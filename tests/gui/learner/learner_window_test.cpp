@@ -1,0 +1,266 @@
+#include "gui/learner/learner_window.h"
+
+#include "gui/widgets/rich_text_box.h"
+#include "support/fakes/fake_multimedia_control.h"
+#include "support/fakes/fake_speech_voice.h"
+#include "support/recording_message_sink.h"
+#include "support/temp_env.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace lirra;
+using namespace lirra::test;
+
+namespace {
+
+QList<CourseRecord> courseOf(const QList<int> &sentencesPerLesson)
+{
+    QList<CourseRecord> records;
+    for (int k = 0; k < sentencesPerLesson.size(); ++k) {
+        CourseRecord header;
+        header.kind = CourseRecord::KindLessonHeader;
+        header.setLabelText(QStringLiteral("第%1课.mp3").arg(k + 1));
+        header.setBodyText(QStringLiteral("{\\rtf1 Exercise %1}").arg(k + 1));
+        records << header;
+        for (int i = 0; i < sentencesPerLesson[k]; ++i) {
+            CourseRecord sentence;
+            sentence.setLabelText(QString::number(20 * i));
+            sentence.setBodyText(QStringLiteral("Lesson %1 sentence %2.第%1课第%2句。").arg(k + 1).arg(i + 1));
+            records << sentence;
+        }
+    }
+    return records;
+}
+
+struct WindowRig {
+    WindowRig()
+    {
+        env.paths.ensureFolders();
+        for (const QString &name : {u"A课本"_qs, u"B课本"_qs}) {
+            Course course;
+            course.resetCourse(env.paths.courseFilePath(name), courseOf({3, 2}));
+            course.saveCourse();
+        }
+    }
+    LearnerWindow &open()
+    {
+        auto control = std::make_unique<FakeMultimediaControl>();
+        auto voice = std::make_unique<FakeSpeechVoice>();
+        this->control = control.get();
+        this->control->lengthMs = 60000;
+        window = std::make_unique<LearnerWindow>(env.paths, settings, LearnerMedia{std::move(control), std::move(voice), nullptr},
+                                                 sink);
+        window->resize(1280, 800);
+        window->show();
+        window->load();
+        QCoreApplication::processEvents();
+        return *window;
+    }
+    template <typename T>
+    T *find(const QString &name) const
+    {
+        T *child = window->findChild<T *>(name);
+        if (!child)
+            qWarning() << "no control" << name;
+        return child;
+    }
+    void press(const QString &key) { find<QAction>(key)->trigger(); }
+    QWidget *currentPanel() const { return window->findChild<QStackedWidget *>(u"panels"_qs)->currentWidget(); }
+    void clickRow(QAbstractItemView *view, int row)
+    {
+        const QModelIndex index = view->model()->index(row, 0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    }
+
+    TempEnv env;
+    SettingsStore settings{env.paths.configFolder()};
+    RecordingMessageSink sink;
+    FakeMultimediaControl *control = nullptr;
+    std::unique_ptr<LearnerWindow> window;
+};
+
+} // namespace
+
+class LearnerWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aFreshCourseShowsTheDefaults()
+    {
+        WindowRig rig;
+        LearnerWindow &w = rig.open();
+        QCOMPARE(w.objectName(), u"goodgirl"_qs);
+        QCOMPARE(rig.find<QListWidget>(u"File1"_qs)->count(), 2);
+        QCOMPARE(rig.find<QListWidget>(u"File1"_qs)->currentRow(), 0);
+        QCOMPARE(rig.find<QTreeWidget>(u"ListView1"_qs)->topLevelItemCount(), 2);
+        QCOMPARE(rig.find<QTreeWidget>(u"ListView1"_qs)->topLevelItem(0)->text(3), u"3"_qs);
+        QCOMPARE(rig.find<QTreeWidget>(u"ListView2"_qs)->topLevelItemCount(), 3);
+        QCOMPARE(rig.find<QPlainTextEdit>(u"Text5"_qs)->toPlainText(), u"Lesson 1 sentence 1.第1课第1句。"_qs);
+        QCOMPARE(rig.find<QComboBox>(u"Combo1(0)"_qs)->currentText(), u"5"_qs);
+        QCOMPARE(rig.find<QComboBox>(u"Combo1(1)"_qs)->currentText(), u"3"_qs);
+        QVERIFY(!rig.find<QComboBox>(u"Combo1(0)"_qs)->isEnabled());
+        QCOMPARE(rig.find<QComboBox>(u"Combo2"_qs)->currentText(), u"1"_qs);
+        QCOMPARE(rig.find<QComboBox>(u"Combo3"_qs)->currentText(), u"0"_qs);
+        QVERIFY(rig.find<QRadioButton>(u"Option1(1)"_qs)->isChecked());
+        QVERIFY(rig.find<QRadioButton>(u"Option3(0)"_qs)->isChecked());
+        QVERIFY(rig.find<QCheckBox>(u"Check2(0)"_qs)->isChecked());
+        QVERIFY(rig.find<QCheckBox>(u"Check2(1)"_qs)->isChecked());
+        QVERIFY(!rig.find<QCheckBox>(u"Check2(2)"_qs)->isChecked());
+        QVERIFY(!rig.find<QCheckBox>(u"Check2(3)"_qs)->isEnabled());
+        QVERIFY(rig.find<QAction>(u"前课"_qs)->isVisible());
+        QVERIFY(!rig.find<QAction>(u"小窗口"_qs)->isEnabled());
+        QCOMPARE(rig.currentPanel()->objectName(), u"Picture1"_qs);
+        QVERIFY(rig.find<QAction>(u"句库"_qs)->isChecked());
+        // The queued first play has started.
+        QCOMPARE(rig.control->mode, MultimediaControl::ModePlaying);
+        QCOMPARE(w.windowTitle(), u"Lirra之音 V3.1　　　 课程：第1课"_qs);
+        // Every control can be found by people too.
+        for (QWidget *child : w.findChildren<QWidget *>()) {
+            const bool control = qobject_cast<QAbstractButton *>(child) || qobject_cast<QComboBox *>(child)
+                                  || qobject_cast<QLineEdit *>(child) || qobject_cast<QAbstractItemView *>(child)
+                                  || qobject_cast<QSlider *>(child) || qobject_cast<QPlainTextEdit *>(child);
+            if (control && !child->objectName().startsWith(u"qt_"_qs) && child->parentWidget()
+                && !qobject_cast<QComboBox *>(child->parentWidget()) && !child->inherits("QToolBarExtension")
+                && !child->inherits("QHeaderView"))
+                QVERIFY2(!child->accessibleName().isEmpty(), qPrintable(child->objectName() + u" "_qs + child->metaObject()->className()));
+        }
+    }
+
+    void toolbarViews()
+    {
+        WindowRig rig;
+        LearnerWindow &w = rig.open();
+        auto *answer = rig.find<gui::RichTextBox>(u"RichTextBox1"_qs);
+        auto *english = rig.find<QLabel>(u"Label1"_qs);
+        rig.press(u"浏览"_qs);
+        QCOMPARE(rig.currentPanel()->objectName(), u"Picture2"_qs);
+        QVERIFY(english->isVisible());
+        QVERIFY(!answer->isVisible());
+        QCOMPARE(english->text(), u"Lesson 1 sentence 1."_qs);
+        QCOMPARE(english->font().pointSize(), 45); // 900 / 20 characters
+        rig.press(u"听写"_qs);
+        QVERIFY(!english->isVisible());
+        QVERIFY(answer->isVisible());
+        QCOMPARE(answer->toolTip(), u"按回车检查对错！"_qs);
+        QCOMPARE(answer->text(), u"###### 1 ######## 1."_qs);
+        QVERIFY(rig.find<QWidget>(u"Command2"_qs)->isVisible());
+        rig.press(u"全文"_qs);
+        QVERIFY(answer->isLocked());
+        QVERIFY(answer->text().contains(u"Lesson 1 sentence 3.\r\n第1课第3句。"_qs));
+        rig.press(u"习题"_qs);
+        QVERIFY(!answer->isLocked());
+        QCOMPARE(answer->text(), u"Exercise 1"_qs);
+        QVERIFY(!rig.find<QAction>(u"播放"_qs)->isEnabled());
+        QVERIFY(rig.find<QWidget>(u"Command6"_qs)->isVisible());
+        QVERIFY(rig.find<QAction>(u"习题"_qs)->isChecked());
+        rig.press(u"选项"_qs);
+        QCOMPARE(rig.currentPanel()->objectName(), u"Picture3"_qs);
+        QVERIFY(rig.find<QAction>(u"播放"_qs)->isEnabled());
+        rig.press(u"句库"_qs);
+        QCOMPARE(rig.currentPanel()->objectName(), u"Picture1"_qs);
+        QCOMPARE(rig.control->mode, MultimediaControl::ModeStopped);
+        Q_UNUSED(w);
+    }
+
+    void lessonStepsAtTheEnds()
+    {
+        WindowRig rig;
+        rig.open();
+        auto *lessons = rig.find<QTreeWidget>(u"ListView1"_qs);
+        rig.press(u"习题"_qs);
+        rig.press(u"前课"_qs);
+        QCOMPARE(lessons->indexOfTopLevelItem(lessons->currentItem()), 0);
+        QVERIFY(!rig.find<QAction>(u"播放"_qs)->isEnabled());
+        QVERIFY(!rig.find<QAction>(u"上句"_qs)->isEnabled());
+        rig.press(u"后课"_qs);
+        QCOMPARE(lessons->indexOfTopLevelItem(lessons->currentItem()), 1);
+        QCOMPARE(rig.find<gui::RichTextBox>(u"RichTextBox1"_qs)->text(), u"Exercise 2"_qs);
+        rig.press(u"后课"_qs);
+        QCOMPARE(lessons->indexOfTopLevelItem(lessons->currentItem()), 1);
+        QVERIFY(!rig.find<QAction>(u"下句"_qs)->isEnabled());
+    }
+
+    void hotKeysReachTheWindowWhateverHasTheFocus()
+    {
+        WindowRig rig;
+        rig.open();
+        rig.press(u"浏览"_qs);
+        auto *combo = rig.find<QComboBox>(u"Combo2"_qs);
+        QTest::keyClick(combo, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(rig.find<QPlainTextEdit>(u"Text5"_qs)->toPlainText(), u"Lesson 1 sentence 2.第1课第2句。"_qs);
+        QTest::keyClick(rig.find<QTreeWidget>(u"ListView2"_qs), Qt::Key_F9);
+        QTest::keyClick(rig.find<QTreeWidget>(u"ListView2"_qs), Qt::Key_F9);
+        auto *sentences = rig.find<QTreeWidget>(u"ListView2"_qs);
+        QCOMPARE(sentences->indexOfTopLevelItem(sentences->currentItem()), 2);
+        QTest::keyClick(rig.find<QWidget>(u"Picture2"_qs), Qt::Key_F1, Qt::ControlModifier);
+        QVERIFY(!rig.find<QLabel>(u"Label1"_qs)->isVisible());
+        QTest::keyClick(rig.find<QWidget>(u"Picture2"_qs), Qt::Key_F8);
+        QCOMPARE(rig.control->mode, MultimediaControl::ModeStopped);
+    }
+
+    void thePlanCheckMessageAndTheWayBack()
+    {
+        WindowRig rig;
+        rig.settings.save(u"tavo"_qs, u"A课本"_qs, u"option11"_qs, u"0"_qs);
+        rig.open();
+        QVERIFY(!rig.find<QAction>(u"前课"_qs)->isVisible());
+        QVERIFY(rig.find<QComboBox>(u"Combo1(0)"_qs)->isEnabled());
+        auto *lessons = rig.find<QTreeWidget>(u"ListView1"_qs);
+        rig.clickRow(lessons, 1);
+        QCOMPARE(rig.find<QTreeWidget>(u"ListView2"_qs)->topLevelItemCount(), 2);
+        rig.press(u"浏览"_qs);
+        QCOMPARE(rig.sink.messages.size(), 1);
+        QVERIFY(rig.sink.messages[0].text.startsWith(u"黄金分割记忆法不能自选组别！"_qs));
+        QCOMPARE(lessons->indexOfTopLevelItem(lessons->currentItem()), 0);
+        QCOMPARE(rig.find<QTreeWidget>(u"ListView2"_qs)->topLevelItemCount(), 3);
+    }
+
+    void choosingACourseSavesAndCloses()
+    {
+        WindowRig rig;
+        LearnerWindow &w = rig.open();
+        rig.clickRow(rig.find<QListWidget>(u"File1"_qs), 1);
+        QCOMPARE(rig.sink.messages.size(), 1);
+        QCOMPARE(rig.sink.messages[0].text, u"由于选择不同课本，请重新运行本软件！"_qs);
+        QCOMPARE(rig.settings.get(u"tavo"_qs, u"bookboot"_qs, u"file1"_qs), u"1"_qs);
+        QVERIFY(!w.isVisible());
+    }
+
+    void optionControlsWriteTheCourseSettings()
+    {
+        WindowRig rig;
+        rig.open();
+        rig.press(u"选项"_qs);
+        auto *speak = rig.find<QCheckBox>(u"Check2(2)"_qs);
+        speak->click();
+        QVERIFY(rig.find<QCheckBox>(u"Check2(3)"_qs)->isEnabled());
+        QVERIFY(rig.find<QCheckBox>(u"Check2(3)"_qs)->isChecked());
+        QCOMPARE(rig.settings.get(u"tavo"_qs, u"A课本"_qs, u"Check23"_qs), u"1"_qs);
+        rig.find<QRadioButton>(u"Option1(0)"_qs)->click();
+        QVERIFY(rig.find<QComboBox>(u"Combo1(1)"_qs)->isEnabled());
+        QVERIFY(!rig.find<QAction>(u"后课"_qs)->isVisible());
+        QCOMPARE(rig.settings.get(u"tavo"_qs, u"A课本"_qs, u"option10"_qs), u"1"_qs);
+        auto *pause = rig.find<QComboBox>(u"Combo3"_qs);
+        pause->setCurrentIndex(pause->findText(u"2"_qs));
+        emit pause->textActivated(u"2"_qs);
+        QCOMPARE(rig.settings.get(u"tavo"_qs, u"A课本"_qs, u"combotext3"_qs), u"2"_qs);
+        rig.find<QLineEdit>(u"Text1"_qs)->setText(u"99"_qs);
+        rig.find<QAbstractButton>(u"Command5"_qs)->click();
+        QCOMPARE(rig.sink.messages.last().text, u"所设的日期超出计划范围，不能修改！"_qs);
+    }
+};
+
+QTEST_MAIN(LearnerWindowTest)
+#include "learner_window_test.moc"
