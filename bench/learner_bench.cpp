@@ -59,13 +59,51 @@ bool runUntil(const std::function<bool()> &done, int timeoutMs)
     return true;
 }
 
+// Forwards to the real control and keeps the longest time one command took, by command.
+class TimedControl : public MultimediaControl {
+public:
+    explicit TimedControl(MultimediaControl &inner) : m_inner(inner)
+    {
+        connect(&m_inner, &MultimediaControl::mci_status, this, &MultimediaControl::mci_status);
+    }
+    void mci_notify(bool on) override { m_inner.mci_notify(on); }
+    void mci_wait(bool on) override { m_inner.mci_wait(on); }
+    void mci_shareable(bool on) override { m_inner.mci_shareable(on); }
+    void mci_update_interval(int ms) override { m_inner.mci_update_interval(ms); }
+    void mci_file_name(const QString &path) override { m_inner.mci_file_name(path); }
+    bool mci_command(const QString &command) override
+    {
+        QElapsedTimer t;
+        t.start();
+        if (onPlay && command.compare(QLatin1String("play"), Qt::CaseInsensitive) == 0)
+            onPlay();
+        const bool ok = m_inner.mci_command(command);
+        qint64 &longest = longestMs[command.toLower()];
+        longest = std::max(longest, t.elapsed());
+        return ok;
+    }
+    void mci_from(qint32 ms) override { m_inner.mci_from(ms); }
+    void mci_to(qint32 ms) override { m_inner.mci_to(ms); }
+    int mci_mode() const override { return m_inner.mci_mode(); }
+    qint32 mci_length() const override { return m_inner.mci_length(); }
+    qint32 mci_position() const override { return m_inner.mci_position(); }
+    QString lastError() const override { return m_inner.lastError(); }
+
+    QMap<QString, qint64> longestMs;
+    std::function<void()> onPlay;
+
+private:
+    MultimediaControl &m_inner;
+};
+
 struct Learner {
     Learner(const test::TempEnv &env, const QMap<QString, QString> &options)
-        : control(options), settings(env.paths.configFolder()),
-          session({control, voice, timers, clock, timeOfDay, random, sink, settings, env.paths})
+        : control(options), timed(control), settings(env.paths.configFolder()),
+          session({timed, voice, timers, clock, timeOfDay, random, sink, settings, env.paths})
     {
     }
     media::MpvMultimediaControl control;
+    TimedControl timed;
     media::EspeakSpeechVoice voice;
     QtTimerFactory timers;
     SystemClock clock;
@@ -109,17 +147,26 @@ void firstSound()
     learner.session.load();
     const qint64 startMs = 18000 * 100;
     QList<qint64> figures;
+    QList<qint64> playSent;
     for (int click = 0; click < 6; ++click) {
         QElapsedTimer t;
         t.start();
+        qint64 playAtMs = -1;
+        learner.timed.onPlay = [&] { playAtMs = t.elapsed(); };
         learner.session.clickLesson(click % 2 == 0 ? 1 : 0);
         const bool sounded = runUntil([&] {
             return learner.control.mci_mode() == MultimediaControl::ModePlaying
                    && learner.control.mci_position() > startMs;
         }, 10000);
         figures << (sounded ? t.elapsed() : -1);
+        playSent << playAtMs;
+        learner.timed.onPlay = nullptr;
     }
     std::sort(figures.begin(), figures.end());
+    std::sort(playSent.begin(), playSent.end());
+    std::printf("  the play command was sent after: median %lld ms, worst %lld ms; the rest is the control "
+                "loading and seeking\n",
+                static_cast<long long>(playSent[playSent.size() / 2]), static_cast<long long>(playSent.last()));
     std::printf("first sound after a lesson row click, 60-minute MP3 (6 clicks): median %lld ms, worst %lld ms "
                 "(target <= 150 ms)\n",
                 static_cast<long long>(figures[figures.size() / 2]), static_cast<long long>(figures.last()));
@@ -198,7 +245,8 @@ void stalls()
     file.saveCourse();
 
     Learner learner(env, {{QStringLiteral("ao"), QStringLiteral("null")}});
-    learner.settings.save(QStringLiteral("tavo"), course, QStringLiteral("Check22"), QStringLiteral("1"));
+    if (!qEnvironmentVariableIsSet("NO_SPEECH"))
+        learner.settings.save(QStringLiteral("tavo"), course, QStringLiteral("Check22"), QStringLiteral("1"));
     QElapsedTimer sinceTick;
     qint64 longestMs = 0;
     QTimer probe;
@@ -206,6 +254,13 @@ void stalls()
     QObject::connect(&probe, &QTimer::timeout, [&] { longestMs = std::max(longestMs, sinceTick.restart()); });
     sinceTick.start();
     probe.start();
+    // The same probe with nothing to do: what the machine's load alone costs.
+    QElapsedTimer idle;
+    idle.start();
+    runUntil([&] { return idle.elapsed() > 3000; }, 5000);
+    std::printf("longest stall of an idle event loop over 3 s (the machine's own share): %lld ms\n",
+                static_cast<long long>(longestMs));
+    longestMs = 0;
     learner.session.load();
     learner.session.press(QStringLiteral("浏览"));
     QElapsedTimer total;
@@ -213,18 +268,30 @@ void stalls()
     int opened = 0;
     QTimer clicker;
     clicker.setInterval(700);
+    qint64 longestClickMs = 0;
+    qint64 longestPressMs = 0;
     QObject::connect(&clicker, &QTimer::timeout, [&] {
+        QElapsedTimer handler;
+        handler.start();
         learner.session.clickLesson(opened % 4);
+        longestClickMs = std::max(longestClickMs, handler.restart());
         ++opened;
         if (opened % 3 == 0)
             learner.session.press(QStringLiteral("全文"));
         else
             learner.session.press(QStringLiteral("浏览"));
+        longestPressMs = std::max(longestPressMs, handler.elapsed());
     });
     clicker.start();
     runUntil([&] { return total.elapsed() > 10000; }, 15000);
     std::printf("longest user-interface stall while %d lessons opened and played for 10 s: %lld ms (target <= 50 ms)\n",
                 opened, static_cast<long long>(longestMs));
+    std::printf("  of which in the learner's own handlers: lesson click %lld ms, view button %lld ms\n",
+                static_cast<long long>(longestClickMs), static_cast<long long>(longestPressMs));
+    std::printf("  longest control commands:");
+    for (auto it = learner.timed.longestMs.cbegin(); it != learner.timed.longestMs.cend(); ++it)
+        std::printf(" %s %lld ms;", qPrintable(it.key()), static_cast<long long>(it.value()));
+    std::printf("\n");
     learner.session.unload();
 }
 
@@ -234,8 +301,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qputenv("SDL_AUDIODRIVER", "dummy");
-    pastTheEnd();
-    stalls();
-    firstSound();
+    const QStringList args = app.arguments();
+    const bool all = args.size() < 2;
+    if (all || args.contains(QStringLiteral("end")))
+        pastTheEnd();
+    if (all || args.contains(QStringLiteral("stall")))
+        stalls();
+    if (all || args.contains(QStringLiteral("first")))
+        firstSound();
     return 0;
 }

@@ -200,7 +200,10 @@ void LearnerSession::openLesson(int row, bool queueFirstPlay)
     m_loop->setLesson(&m_course.records(), lesson.index - 1, std::move(sentences.active));
     m_deletedRows = std::move(sentences.deleted);
     showSentenceText(m_loop->selectedRow());
-    saveCourseSetting(QStringLiteral("listview1no"), QString::number(lesson.number));
+    // Writing the settings file is the slow part of opening a lesson: only a change is written.
+    const QString number = QString::number(lesson.number);
+    if (m_ports.settings.get(Tavo, m_courseName, QStringLiteral("listview1no")) != number)
+        saveCourseSetting(QStringLiteral("listview1no"), number);
 
     MultimediaControl &control = m_ports.control;
     control.mci_notify(false);

@@ -211,13 +211,20 @@ void SentenceLoop::startSound()
 void SentenceLoop::speakChinese()
 {
     m_voice.tts_create();
-    const QList<VoiceInfo> voices = m_voice.tts_voices();
-    for (const VoiceInfo &voice : voices) {
-        if (voice.description.contains(QLatin1String("Simplified"))) {
-            m_voice.tts_select_voice(voice.id);
-            break;
+    // The installed voices do not change while the program runs: they are listed once, since
+    // listing them waits for any speech being synthesised.
+    if (!m_chineseVoiceId) {
+        m_chineseVoiceId = QString();
+        const QList<VoiceInfo> voices = m_voice.tts_voices();
+        for (const VoiceInfo &voice : voices) {
+            if (voice.description.contains(QLatin1String("Simplified"))) {
+                m_chineseVoiceId = voice.id;
+                break;
+            }
         }
     }
+    if (!m_chineseVoiceId->isEmpty())
+        m_voice.tts_select_voice(*m_chineseVoiceId);
     m_speechText = withoutSpeakerTag(m_speechText);
     m_speechStream = m_voice.tts_speak(m_speechText, 1);
     // Nothing spoken (an empty line) sends no end: go on at once.

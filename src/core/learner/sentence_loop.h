@@ -158,6 +158,7 @@ private:
     int m_repeatCount = 0;
     qint64 m_sentenceStartMs = 0;
     int m_speechStream = 0;
+    std::optional<QString> m_chineseVoiceId; // "" when no voice is "Simplified"
     SentenceLines m_lines;
     QString m_speechText;
 };

@@ -206,7 +206,7 @@ QWidget *LearnerWindow::buildListsPanel()
     split->addWidget(left);
     split->addWidget(right);
     split->setStretchFactor(1, 2);
-    split->setSizes({1, 2});
+    split->setSizes({500, 1000});
     auto *layout = new QHBoxLayout(panel);
     layout->addWidget(split);
 

@@ -287,6 +287,26 @@ private slots:
         QCOMPARE(s.caption(), u"Lirra之音 V3.1　　　第 2 天任务：30　已学：1　　课程：第1课"_qs);
     }
 
+    void whenThePlanIsOverTheLastSlotIsShownAndStudyGoesOn()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({1}));
+        rig.setting(Course1, u"option11"_qs, u"0"_qs);
+        rig.setting(Course1, u"combotext0"_qs, u"1"_qs);
+        rig.setting(Course1, u"combotext1"_qs, u"1"_qs);
+        LearnerSession &s = rig.start();
+        rig.firstPlay().fire();
+        for (int step = 0; step < 100 && !s.plan().isPlanOver(); ++step) {
+            rig.finishPlayAndPause();
+            rig.firstPlay().fire();
+        }
+        QVERIFY(s.plan().isPlanOver());
+        for (int play = 0; play < 3; ++play)
+            rig.finishPlayAndPause();
+        QVERIFY(s.caption().startsWith(u"Lirra之音 V3.1　　　第 34 天任务：1　已学："_qs));
+        QCOMPARE(rig.control.mode, MultimediaControl::ModePlaying);
+    }
+
     void dictationStepsCountForThePlanInsteadOfThePlays()
     {
         SessionRig rig;

@@ -1,6 +1,7 @@
 #include "gui/learner/learner_window.h"
 
 #include "gui/widgets/rich_text_box.h"
+#include "support/fakes/fake_mixer.h"
 #include "support/fakes/fake_multimedia_control.h"
 #include "support/fakes/fake_speech_voice.h"
 #include "support/recording_message_sink.h"
@@ -55,13 +56,14 @@ struct WindowRig {
             course.saveCourse();
         }
     }
-    LearnerWindow &open()
+    LearnerWindow &open(std::unique_ptr<FakeMixer> mixer = nullptr)
     {
+        this->mixer = mixer.get();
         auto control = std::make_unique<FakeMultimediaControl>();
         auto voice = std::make_unique<FakeSpeechVoice>();
         this->control = control.get();
         this->control->lengthMs = 60000;
-        window = std::make_unique<LearnerWindow>(env.paths, settings, LearnerMedia{std::move(control), std::move(voice), nullptr},
+        window = std::make_unique<LearnerWindow>(env.paths, settings, LearnerMedia{std::move(control), std::move(voice), std::move(mixer)},
                                                  sink);
         window->resize(1280, 800);
         window->show();
@@ -89,6 +91,7 @@ struct WindowRig {
     SettingsStore settings{env.paths.configFolder()};
     RecordingMessageSink sink;
     FakeMultimediaControl *control = nullptr;
+    FakeMixer *mixer = nullptr;
     std::unique_ptr<LearnerWindow> window;
 };
 
@@ -236,6 +239,35 @@ private slots:
         QCOMPARE(rig.sink.messages[0].text, u"由于选择不同课本，请重新运行本软件！"_qs);
         QCOMPARE(rig.settings.get(u"tavo"_qs, u"bookboot"_qs, u"file1"_qs), u"1"_qs);
         QVERIFY(!w.isVisible());
+    }
+
+    void volumeSlidersSetTwiceTheirValue()
+    {
+        WindowRig rig;
+        auto mixer = std::make_unique<FakeMixer>();
+        mixer->mic = FakeMixer::Bounds{0, 4000};
+        rig.open(std::move(mixer));
+        auto *speaker = rig.find<QSlider>(u"Slider1(0)"_qs);
+        auto *mic = rig.find<QSlider>(u"Slider1(1)"_qs);
+        QVERIFY(speaker->isEnabled());
+        QCOMPARE(speaker->maximum(), 32767);
+        QCOMPARE(speaker->singleStep(), 1000);
+        QCOMPARE(mic->maximum(), 2000);
+        speaker->setValue(1000);
+        mic->setValue(1500);
+        QCOMPARE(rig.mixer->calls, (QStringList{u"speaker 2000"_qs, u"mic 3000"_qs}));
+        QCOMPARE(speaker->toolTip(), u"系统主音量"_qs);
+        QCOMPARE(mic->toolTip(), u"麦克风音量"_qs);
+    }
+
+    void aMissingMixerLeavesTheSlidersUnset()
+    {
+        WindowRig rig;
+        auto mixer = std::make_unique<FakeMixer>();
+        mixer->openResult = 1;
+        rig.open(std::move(mixer));
+        QVERIFY(!rig.find<QSlider>(u"Slider1(0)"_qs)->isEnabled());
+        QCOMPARE(rig.sink.messages.size(), 1); // the mixer's own message
     }
 
     void optionControlsWriteTheCourseSettings()
