@@ -15,7 +15,9 @@ function(lirra_add_tests)
     target_link_libraries(${exe} PRIVATE ${T_LIBS} lirra_test_support Qt6::Test)
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${exe} PRIVATE LIRRA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
-                                              LIRRA_TOOL="$<TARGET_FILE:lirra-tool>")
+                                              LIRRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                              LIRRA_TOOL="$<TARGET_FILE:lirra-tool>"
+                                              LIRRA_DEMO_DIR="${LIRRA_DEMO_DIR}")
     if(T_DEPENDS)
       add_dependencies(${exe} ${T_DEPENDS})
     endif()

@@ -15,6 +15,8 @@ packages=(
   fonts-noto-cjk
   # headless runs and benchmarks
   xvfb xauth ffmpeg mpg123
+  # desktop entries and the Debian package (desktop-file-validate, dpkg-shlibdeps, file)
+  desktop-file-utils dpkg-dev file
 )
 
 missing=()

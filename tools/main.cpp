@@ -4,31 +4,110 @@
 
 namespace {
 
+// The one table of commands: dispatch, the usage message and the help text come from it (the
+// manual page lirra-tool.1 describes the same commands).
 struct Command {
     const char *name;
-    const char *usage;
+    const char *usage;   // the forms of the command, after "lirra-tool "
+    const char *summary; // what it does, one or more lines
     int (*run)(const QStringList &);
 };
 
 const Command commands[] = {
-    {"lrt", "lrt new FILE | lrt dump FILE | lrt copy IN OUT", lirra::tool::runLrt},
+    {"lrt", "lrt new FILE | lrt dump FILE | lrt copy IN OUT",
+     "Text libraries: write the new-library template, print a library as JSON, or read and\n"
+     "write one back (byte for byte when unedited).",
+     lirra::tool::runLrt},
     {"decode", "decode SOURCE TARGET.wav",
+     "Decode any media file the FFmpeg libraries read into a 16-bit PCM WAV file.",
      [](const QStringList &a) { return lirra::tool::runMediaCommand("decode", a); }},
-    {"rtf", "rtf text FILE | rtf normalize IN OUT", lirra::tool::runRtf},
-    {"mci", "mci < COMMANDS  (one command string a line; \"sleep MS\" waits)",
+    {"rtf", "rtf text FILE | rtf normalize IN OUT",
+     "Lesson texts: print the plain text of an RTF file, or read and write it again.",
+     lirra::tool::runRtf},
+    {"mci", "mci < COMMANDS",
+     "Send wave-capture and MIDI command strings, one a line from standard input, to the sound\n"
+     "devices and print each result code and return text (\"sleep MS\" waits).",
      [](const QStringList &a) { return lirra::tool::runMediaCommand("mci", a); }},
-    {"yin", "yin dump FILE | yin lessons FILE | yin resave FILE", lirra::tool::runYin},
-    {"plan", "plan slots L | plan dump FILE", lirra::tool::runPlan},
-    {"export", "export LIBRARY.lrt OUT.yin", lirra::tool::runExport},
+    {"yin", "yin dump FILE | yin lessons FILE | yin resave FILE",
+     "Courses: print a course as JSON, list its lessons, or rewrite it in the current layout.",
+     lirra::tool::runYin},
+    {"plan", "plan slots L | plan dump FILE",
+     "Study plans: list the plan slots of a course of L lessons, or print a plan file.",
+     lirra::tool::runPlan},
+    {"export", "export LIBRARY.lrt OUT.yin",
+     "Export a text library as a course, as the repeater's \"句库\" button does.",
+     lirra::tool::runExport},
+    {"demo", "demo build OUTDIR [SOURCE.txt]",
+     "Make the demo material (course, lesson MP3s, text library) into OUTDIR from the built-in\n"
+     "demo text or from SOURCE.txt; a faulty source fails naming its line.",
+     [](const QStringList &a) { return lirra::tool::runMediaCommand("demo", a); }},
+    {"launch", "launch learner|repeater [FILE]",
+     "Open the learner or the repeater, as the desktop entries do: a text library (.lrt) opens\n"
+     "in the repeater, a course (.yin) of the course folder in the learner.",
+     lirra::tool::runLaunch},
+    {"help", "help [COMMAND]",
+     "Print this help, or the help of one command (also: lirra-tool COMMAND --help).",
+     nullptr},
 };
 
-int usage()
+const Command *findCommand(const QString &name)
+{
+    for (const Command &c : commands) {
+        if (name == QLatin1String(c.name))
+            return &c;
+    }
+    return nullptr;
+}
+
+QString usageText()
 {
     QString text = QStringLiteral("usage: lirra-tool COMMAND ...\n");
     for (const Command &c : commands)
-        text += QStringLiteral("  lirra-tool %1\n").arg(QLatin1String(c.usage));
-    lirra::tool::printError(text);
+        text += QStringLiteral("  lirra-tool %1\n").arg(QString::fromUtf8(c.usage));
+    return text;
+}
+
+QString commandHelp(const Command &c)
+{
+    QString text = QStringLiteral("usage: lirra-tool %1\n").arg(QString::fromUtf8(c.usage));
+    for (const QString &line : QString::fromUtf8(c.summary).split(QLatin1Char('\n')))
+        text += QStringLiteral("  %1\n").arg(line);
+    return text;
+}
+
+QString fullHelp()
+{
+    QString text = QStringLiteral("lirra-tool: the command-line face of Lirra's data files and media.\n\n");
+    for (const Command &c : commands)
+        text += commandHelp(c) + QLatin1Char('\n');
+    text += QStringLiteral("Exit status: 0 on success, 1 on failure (with a message), 2 on a usage error.\n");
+    return text;
+}
+
+int usageError()
+{
+    lirra::tool::printError(usageText());
     return 2;
+}
+
+int help(const QString &name)
+{
+    if (name.isEmpty()) {
+        lirra::tool::printOut(fullHelp());
+        return 0;
+    }
+    const Command *c = findCommand(name);
+    if (!c) {
+        lirra::tool::printError(QStringLiteral("no command \"%1\"\n").arg(name) + usageText());
+        return 2;
+    }
+    lirra::tool::printOut(commandHelp(*c));
+    return 0;
+}
+
+bool isHelpOption(const QString &argument)
+{
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h");
 }
 
 } // namespace
@@ -38,10 +117,19 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2)
-        return usage();
-    for (const Command &c : commands) {
-        if (arguments[1] == QLatin1String(c.name))
-            return c.run(arguments.mid(2));
+        return usageError();
+    const QString &name = arguments[1];
+    if (isHelpOption(name) || name == QLatin1String("help")) {
+        if (arguments.size() > 3)
+            return usageError();
+        return help(arguments.value(2));
     }
-    return usage();
+    const Command *c = findCommand(name);
+    if (!c) {
+        lirra::tool::printError(QStringLiteral("no command \"%1\"\n").arg(name));
+        return usageError();
+    }
+    if (arguments.size() == 3 && isHelpOption(arguments[2]))
+        return help(name);
+    return c->run(arguments.mid(2));
 }

@@ -20,13 +20,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // libmpv needs C number formatting; QApplication sets the locale from the environment.
     std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName(QStringLiteral("lirra"));
+    QApplication::setApplicationName(QStringLiteral("lirra")); // Main names it after the window
     QApplication::setQuitOnLastWindowClosed(true);
     // Lesson texts name 宋体 (SimSun); on this platform the Noto CJK serif face stands in for it.
     QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     QFont::insertSubstitutions(QStringLiteral("SimSun"), {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
 
-    realModule1::prepareDataFolder(paths);
+    realModule1::prepareDataFolder(paths, realModule1::demoFolder());
     const SettingsStore settings(paths.configFolder());
     const MediaFactory media;
     auto window = realModule1::Main(tail, paths, settings, guard, media);

@@ -1,12 +1,17 @@
 #include "startup/real_module1.h"
 
+#include "core/common/demo_tree_copy.h"
 #include "core/repeater/text_library.h"
 #include "gui/common/window_placement.h"
 #include "gui/common/message_box_sink.h"
 #include "gui/learner/learner_window.h"
 #include "gui/repeater/repeater_window.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QTimer>
 
 namespace lirra::realModule1 {
@@ -16,11 +21,30 @@ QString commandLineTail(const QStringList &arguments)
     return arguments.mid(1).join(QLatin1Char(' ')).trimmed();
 }
 
-void prepareDataFolder(const AppPaths &paths)
+QString demoFolder()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/lirra/demo"));
+}
+
+void prepareDataFolder(const AppPaths &paths, const QString &demoFolder)
 {
     paths.ensureFolders();
-    if (!QFileInfo::exists(paths.defaultLibraryPath()))
+    const QString library = QDir(paths.dataFolder()).relativeFilePath(paths.defaultLibraryPath());
+    const DemoCopyReport report = copyDemoTree(demoFolder, paths.dataFolder(), {{library, libraryTemplate()}});
+    if (!report.treeFound && !QFileInfo::exists(paths.defaultLibraryPath()))
         TextLibrary::createLibrary(paths.defaultLibraryPath());
+}
+
+void setDesktopIdentity(const QString &entry)
+{
+    QGuiApplication::setDesktopFileName(entry);
+    QCoreApplication::setApplicationName(entry);
+    if (QGuiApplication::windowIcon().isNull()) {
+        QIcon icon;
+        for (int size : {32, 64, 256})
+            icon.addFile(QStringLiteral(":/lirra/icons/lirra-%1.png").arg(size), QSize(size, size));
+        QGuiApplication::setWindowIcon(icon);
+    }
 }
 
 namespace {
@@ -46,6 +70,7 @@ std::unique_ptr<QMainWindow> Main(const QString &tail, const AppPaths &paths,
     if (!tail.isEmpty()) {
         guard.registerInstance();
         settings.save(QStringLiteral("mirlet"), QStringLiteral("Startup"), QStringLiteral("filelrt"), tail);
+        setDesktopIdentity(QStringLiteral("lirra-repeater"));
         RepeaterWindow::Ports ports;
         ports.clipPlayer = media.createClipPlayer();
         ports.mixer = media.createMixer();
@@ -56,6 +81,7 @@ std::unique_ptr<QMainWindow> Main(const QString &tail, const AppPaths &paths,
     }
     if (!guard.registerSoleInstance())
         return nullptr;
+    setDesktopIdentity(QStringLiteral("lirra-learner"));
     auto window = std::make_unique<LearnerMainWindow>(
         paths, settings,
         LearnerMedia{media.createMultimediaControl(), media.createSpeechVoice(), media.createMixer()});

@@ -3,7 +3,7 @@
 
 #include "core/common/app_paths.h"
 #include "core/common/settings_store.h"
-#include "startup/instance_guard.h"
+#include "core/common/instance_guard.h"
 #include "startup/media_factory.h"
 
 #include <QMainWindow>
@@ -16,9 +16,21 @@ namespace lirra::realModule1 {
 // trimmed on both ends, neither split nor unquoted further.
 QString commandLineTail(const QStringList &arguments);
 
-// Creates the data folder with its sub-folders and, when no library exists yet, the demo
-// library at the default path (a copy of the new-library template).
-void prepareDataFolder(const AppPaths &paths);
+// Where the demo material of this build or installation lies: <program folder>/../share/lirra/demo.
+QString demoFolder();
+
+// Creates the data folder with its sub-folders and copies the demo material from demoFolder into
+// it (see copyDemoTree: nothing of the user's is overwritten, deleted demo files stay deleted; an
+// untouched new-library template at the default library path is replaced by the demo library).
+// Without a demo tree, the default library is made from the new-library template when missing.
+// Nothing here stops the start: files that cannot be written are left out.
+void prepareDataFolder(const AppPaths &paths, const QString &demoFolder);
+
+// Names the process for the desktop before its first window is made: the desktop file name
+// (matched on Wayland) and the application name (the X11 window class, matched by the entry's
+// StartupWMClass) are the entry's name, "lirra-learner" or "lirra-repeater"; the window icon is
+// the program's own.
+void setDesktopIdentity(const QString &entry);
 
 // With a tail: stores it as Startup/"filelrt", shows the repeater and starts its Timer6.
 // Without one: returns null when another instance runs (the process ends at once), else shows

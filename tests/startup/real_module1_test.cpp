@@ -4,12 +4,15 @@
 #include "gui/learner/learner_window.h"
 #include "gui/repeater/repeater_window.h"
 #include "support/fakes/fake_clip_player.h"
+#include "support/file_bytes.h"
 #include "support/fakes/fake_multimedia_control.h"
 #include "support/fakes/fake_speech_voice.h"
 #include "support/recording_message_sink.h"
 #include "support/temp_env.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +22,12 @@ using namespace lirra;
 using namespace lirra::realModule1;
 
 namespace {
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
 // Media fakes for the windows; no mixer, so no "cannot open the mixer" box blocks the test.
 class FakeMediaFactory : public MediaFactory {
 public:
@@ -54,18 +63,68 @@ private slots:
         QCOMPARE(realModule1::commandLineTail(arguments), tail);
     }
 
-    void firstStartPreparesTheDataFolder()
+    // The first start copies the demo tree; later starts leave the user's files alone.
+    void firstStartCopiesTheDemo_data()
     {
+        QTest::addColumn<QString>("before");  // what the data folder holds before the start
+        QTest::addColumn<bool>("withTree");
+        QTest::addColumn<QByteArray>("library"); // real.lrt afterwards ("" = absent)
+        QTest::addColumn<QByteArray>("sound");   // demo/l1.mp3 afterwards ("" = absent)
+        const QByteArray demoLibrary("demo library");
+        const QByteArray demoSound("demo sound");
+        QTest::newRow("fresh") << "" << true << demoLibrary << demoSound;
+        QTest::newRow("template of an earlier start replaced") << "template" << true << demoLibrary << demoSound;
+        QTest::newRow("edited library kept") << "edited" << true << QByteArray("mine") << demoSound;
+        QTest::newRow("deleted files stay deleted") << "deleted" << true << QByteArray() << QByteArray();
+        QTest::newRow("no tree: the template") << "" << false << libraryTemplate() << QByteArray();
+        QTest::newRow("unwritable folder: the rest still comes") << "blocked" << true << demoLibrary << QByteArray();
+    }
+    void firstStartCopiesTheDemo()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, withTree);
+        QFETCH(QByteArray, library);
+        QFETCH(QByteArray, sound);
         test::TempEnv env;
-        prepareDataFolder(env.paths);
-        QFile library(env.paths.defaultLibraryPath());
-        QVERIFY(library.open(QIODevice::ReadOnly));
-        QCOMPARE(library.readAll(), libraryTemplate());
-        // An existing library is never replaced.
-        QVERIFY(TextLibrary().createLibrary(env.paths.defaultLibraryPath()));
-        QFile::resize(env.paths.defaultLibraryPath(), 10);
-        prepareDataFolder(env.paths);
-        QCOMPARE(QFileInfo(env.paths.defaultLibraryPath()).size(), 10);
+        const QString demo = env.file("share/lirra/demo");
+        if (withTree) {
+            QDir().mkpath(demo + "/reallrt");
+            QDir().mkpath(demo + "/demo");
+            QDir().mkpath(demo + "/yinfile");
+            writeFile(demo + "/reallrt/real.lrt", "demo library");
+            writeFile(demo + "/demo/l1.mp3", "demo sound");
+            writeFile(demo + "/yinfile/demo.yin", "demo course");
+        }
+        const QString data = env.paths.dataFolder();
+        QDir().mkpath(data + "/reallrt");
+        if (before == "template") {
+            writeFile(env.paths.defaultLibraryPath(), libraryTemplate());
+        } else if (before == "edited") {
+            writeFile(env.paths.defaultLibraryPath(), "mine");
+        } else if (before == "deleted") {
+            prepareDataFolder(env.paths, demo);
+            QVERIFY(QFile::remove(env.paths.defaultLibraryPath()));
+            QVERIFY(QFile::remove(data + "/demo/l1.mp3"));
+        } else if (before == "blocked") {
+            writeFile(data + "/demo", "a file where the course folder goes");
+        }
+
+        prepareDataFolder(env.paths, demo);
+
+        QVERIFY(QFileInfo(env.paths.libraryFolder()).isDir());
+        QVERIFY(QFileInfo(env.paths.courseFolder()).isDir());
+        QCOMPARE(test::fileBytes(env.paths.defaultLibraryPath()), library);
+        QCOMPARE(test::fileBytes(data + "/demo/l1.mp3"), sound);
+        QCOMPARE(QFileInfo::exists(data + "/yinfile/demo.yin"), withTree);
+        if (before == "blocked")
+            QCOMPARE(test::fileBytes(data + "/demo"), QByteArray("a file where the course folder goes"));
+        // No temporary file is left behind.
+        QDirIterator it(data, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QStringList files;
+        while (it.hasNext())
+            files << QDir(data).relativeFilePath(it.next());
+        for (const QString &f : files)
+            QVERIFY2(f == ".demo-copied" || f == "demo" || QStringList({"reallrt/real.lrt", "demo/l1.mp3", "yinfile/demo.yin"}).contains(f), qPrintable(f));
     }
 
     void withoutArgumentTheLearnerOpensOnce()
@@ -77,6 +136,10 @@ private slots:
         QVERIFY(window);
         QCOMPARE(window->objectName(), QStringLiteral("goodgirl"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Lirra之音 V3.1"));
+        // The desktop matches the window to its entry (desktop file name, X11 window class).
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("lirra-learner"));
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("lirra-learner"));
+        QVERIFY(!QGuiApplication::windowIcon().isNull());
         QVERIFY(window->windowState() & Qt::WindowMaximized);
 
         InstanceGuard second(env.paths.instanceLockFolder());
@@ -88,7 +151,7 @@ private slots:
     void withArgumentTheRepeaterOpens()
     {
         test::TempEnv env;
-        prepareDataFolder(env.paths);
+        prepareDataFolder(env.paths, env.file("no demo"));
         const SettingsStore settings(env.paths.configFolder());
         settings.save("mirlet", "Startup", "realindex", "2");
         InstanceGuard learnerGuard(env.paths.instanceLockFolder());
@@ -100,6 +163,7 @@ private slots:
         auto *repeater = qobject_cast<RepeaterWindow *>(window.get());
         QVERIFY(repeater);
         QCOMPARE(repeater->windowTitle(), QStringLiteral("Lirra复读机 V3.0　　") + env.paths.defaultLibraryPath());
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("lirra-repeater"));
         QVERIFY(repeater->windowState() & Qt::WindowMaximized);
         QCOMPARE(settings.get("mirlet", "Startup", "filelrt"), QStringLiteral("/some folder/x.lrt"));
         // A fresh store: the default library is opened and remembered.

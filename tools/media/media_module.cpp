@@ -11,6 +11,7 @@ extern "C" Q_DECL_EXPORT int lirraToolMediaCommand(const char *name, const QStri
     static const Command commands[] = {
         {"decode", lirra::tool::runDecode},
         {"mci", lirra::tool::runMci},
+        {"demo", lirra::tool::runDemo},
     };
     for (const Command &c : commands) {
         if (std::strcmp(name, c.name) == 0)

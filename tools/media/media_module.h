@@ -14,5 +14,6 @@ namespace lirra::tool {
 
 int runDecode(const QStringList &arguments);
 int runMci(const QStringList &arguments);
+int runDemo(const QStringList &arguments);
 
 } // namespace lirra::tool

@@ -24,6 +24,11 @@ public:
     // runs, or a sole start is deciding at the same moment.
     bool registerSoleInstance();
 
+    // True when any instance runs (or a sole start is deciding at this moment). For a process
+    // that registered nothing (what this guard holds counts as running). Registers nothing; an
+    // instance that starts right after the answer is not seen.
+    bool anyInstanceRuns() const;
+
     // Releases everything this guard holds.
     void release();
 

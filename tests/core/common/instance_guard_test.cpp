@@ -1,4 +1,4 @@
-#include "startup/instance_guard.h"
+#include "core/common/instance_guard.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -65,6 +65,8 @@ private slots:
             other = std::make_unique<OtherInstance>(dir.path(), running);
             QCOMPARE(other->answer(), QStringLiteral("held"));
         }
+        // A launcher sees the same without registering anything.
+        QCOMPARE(InstanceGuard(dir.path()).anyInstanceRuns(), !soleAllowed);
         InstanceGuard guard(dir.path());
         QCOMPARE(guard.registerSoleInstance(), soleAllowed);
         // A repeater start is never refused.

@@ -1,4 +1,4 @@
-#include "startup/instance_guard.h"
+#include "core/common/instance_guard.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +66,20 @@ bool InstanceGuard::registerSoleInstance()
     m_soleFd = sole;
     m_instanceFd = instances;
     return true;
+}
+
+bool InstanceGuard::anyInstanceRuns() const
+{
+    for (const char *name : {"sole.lock", "instances.lock"}) {
+        const int fd = openLockFile(name);
+        if (fd < 0)
+            continue;
+        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd); // also drops the probe's lock
+        if (!free)
+            return true;
+    }
+    return false;
 }
 
 void InstanceGuard::release()
