@@ -137,12 +137,15 @@ void DemoToolTest::eachLessonSoundHasSilenceAtEveryStart()
         for (qsizetype s = 0; s < lesson.startTenths.size(); ++s) {
             const qint64 startMs = msFromTenths(lesson.startTenths[s]);
             const qint64 endMs = s + 1 < lesson.startTenths.size() ? msFromTenths(lesson.startTenths[s + 1]) : lengthMs - 100;
-            QVERIFY2(peak(samples, startMs - 150, startMs + 50) < Quiet,
+            // A play ends at the next start and the learner acts 50 ms before it: the speech ends
+            // 300 ms before a start and begins 100 ms after it.
+            QVERIFY2(peak(samples, startMs - 300, startMs + 100) < Quiet,
                      qPrintable(QStringLiteral("%1 at %2 ms").arg(lesson.name).arg(startMs)));
-            QVERIFY2(peak(samples, startMs + 50, endMs - 150) > 20 * Quiet,
+            QVERIFY2(peak(samples, startMs + 100, endMs - 300) > 20 * Quiet,
                      qPrintable(QStringLiteral("no speech in %1 at %2 ms").arg(lesson.name).arg(startMs)));
         }
-        QVERIFY(peak(samples, lengthMs - 250, lengthMs) < Quiet);
+        // The last play ends 100 ms before the end of the sound.
+        QVERIFY(peak(samples, lengthMs - 400, lengthMs) < Quiet);
     }
 }
 

@@ -63,6 +63,7 @@ private:
     void bindController();
     void openMixer();
     void applyLayout();
+    void fitTreeWidth();
     void showSelection(qsizetype position);
     void showEditMode(bool on);
     void showNodeToolbar();
