@@ -1,11 +1,14 @@
 #include "startup/media_factory.h"
 
+#include "core/recorder/mci_interpreter.h"
 #include "media/alsa/alsa_mixer.h"
 #include "media/espeak/espeak_speech_voice.h"
+#include "media/fluidsynth/fluidsynth_sequencer.h"
 #include "media/ffmpeg/ffmpeg_mp3_decoder.h"
 #include "media/mpv/mpv_clip_player.h"
 #include "media/mpv/mpv_multimedia_control.h"
 #include "media/mpv/mpv_video_surface.h"
+#include "media/sdl/sdl_wave_device.h"
 
 namespace lirra {
 
@@ -32,6 +35,14 @@ std::unique_ptr<SpeechVoice> MediaFactory::createSpeechVoice() const
 std::unique_ptr<Mixer> MediaFactory::createMixer() const
 {
     return std::make_unique<media::AlsaMixer>();
+}
+
+std::unique_ptr<CommandStringPort> MediaFactory::createCommandInterpreter(const QString &scratchFolder) const
+{
+    return std::make_unique<MciInterpreter>(
+        MciInterpreter::Backends{[] { return std::make_unique<media::SdlWaveDevice>(); },
+                                 [] { return std::make_unique<media::FluidSynthSequencer>(); }},
+        scratchFolder);
 }
 
 QWidget *MediaFactory::createVideoSurface(ClipPlayer &player, QWidget *parent) const
