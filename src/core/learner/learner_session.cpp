@@ -43,7 +43,14 @@ LearnerSession::LearnerSession(const LearnerPorts &ports, QObject *parent)
     m_loop->setHost(this);
     m_firstPlay->setInterval(0);
     connect(m_firstPlay.get(), &Timer::timeout, this, [this] { m_loop->playSentence(); });
-    connect(m_loop.get(), &SentenceLoop::linesChanged, this, &LearnerSession::linesChanged);
+    connect(m_loop.get(), &SentenceLoop::linesChanged, this, [this] {
+        // Dictation of another sentence (a new lesson or task) gets its own mask; a repeat of the
+        // same sentence keeps what the learner has typed.
+        if (m_loop->view() == LearnerView::Dictation && m_textPanel.content == AnswerContent::Mask
+            && m_loop->lines().english != m_maskedEnglish)
+            showMask();
+        emit linesChanged();
+    });
     connect(m_loop.get(), &SentenceLoop::learnedChanged, this, [this](int row) {
         if (m_selectedLesson >= 0 && m_selectedLesson < m_lessonRows.size()) {
             const qsizetype header = m_lessonRows[m_selectedLesson].index - 1;
@@ -465,8 +472,10 @@ void LearnerSession::clickSentence(int row)
 
 void LearnerSession::showMask()
 {
+    m_maskedEnglish = m_loop->lines().english;
+    m_textPanel.content = AnswerContent::Mask;
     m_loop->setLinesVisible(false, m_loop->lines().chineseVisible);
-    m_answerText = dictationMask(m_loop->lines().english);
+    m_answerText = dictationMask(m_maskedEnglish);
     m_textPanel.content = AnswerContent::Mask;
     emit answerChanged();
 }

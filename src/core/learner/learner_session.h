@@ -228,6 +228,7 @@ private:
     QString m_answerText;
     FullText m_fullText;
     QString m_exerciseRtf;
+    QString m_maskedEnglish; // the English line the dictation mask was made from
     bool m_unloaded = false;
 };
 

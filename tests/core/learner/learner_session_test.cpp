@@ -324,6 +324,23 @@ private slots:
         QVERIFY(!s.lines().englishVisible);
     }
 
+    void dictationMasksANewSentenceButKeepsTheAnswerWhileItRepeats()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({2, 2}));
+        LearnerSession &s = rig.start();
+        QSignalSpy answers(&s, &LearnerSession::answerChanged);
+        s.press(u"听写"_qs);
+        QCOMPARE(s.answerText(), u"###### 1 ######## 1."_qs);
+        answers.clear();
+        rig.finishPlayAndPause(); // the same sentence again
+        QCOMPARE(answers.size(), 0);
+        s.clickLesson(1);
+        rig.firstPlay().fire();
+        QCOMPARE(s.answerText(), u"###### 2 ######## 1."_qs);
+        QVERIFY(!s.lines().englishVisible);
+    }
+
     void thePlanCheckSendsBackToThePlanLesson()
     {
         SessionRig rig;
