@@ -5,6 +5,7 @@
 #include "media/espeak/espeak_speech_voice.h"
 #include "media/fluidsynth/fluidsynth_sequencer.h"
 #include "media/ffmpeg/ffmpeg_mp3_decoder.h"
+#include "media/fluidsynth/fluidsynth_sequencer.h"
 #include "media/mpv/mpv_clip_player.h"
 #include "media/mpv/mpv_multimedia_control.h"
 #include "media/mpv/mpv_video_surface.h"
@@ -32,6 +33,16 @@ std::unique_ptr<SpeechVoice> MediaFactory::createSpeechVoice() const
     return std::make_unique<media::EspeakSpeechVoice>();
 }
 
+std::unique_ptr<WaveDevice> MediaFactory::createWaveDevice() const
+{
+    return std::make_unique<media::SdlWaveDevice>();
+}
+
+std::unique_ptr<Sequencer> MediaFactory::createSequencer() const
+{
+    return std::make_unique<media::FluidSynthSequencer>();
+}
+
 std::unique_ptr<Mixer> MediaFactory::createMixer() const
 {
     return std::make_unique<media::AlsaMixer>();
@@ -40,8 +51,7 @@ std::unique_ptr<Mixer> MediaFactory::createMixer() const
 std::unique_ptr<CommandStringPort> MediaFactory::createCommandInterpreter(const QString &scratchFolder) const
 {
     return std::make_unique<MciInterpreter>(
-        MciInterpreter::Backends{[] { return std::make_unique<media::SdlWaveDevice>(); },
-                                 [] { return std::make_unique<media::FluidSynthSequencer>(); }},
+        MciInterpreter::Backends{[this] { return createWaveDevice(); }, [this] { return createSequencer(); }},
         scratchFolder);
 }
 

@@ -4,16 +4,16 @@
 
 namespace lirra {
 
-FontMenus splitFontMenus(const QStringList &families)
+FontMenus splitFontMenus(const QStringList &families, const QStringList &chineseFamilies)
 {
     FontMenus menus;
     for (const QString &name : families) {
         const QString trimmed = name.trimmed();
-        if (trimmed.isEmpty())
+        if (trimmed.isEmpty() || trimmed.front() == QLatin1Char('@'))
             continue;
-        if (isDoubleByte(trimmed.front()))
+        if (isDoubleByte(trimmed.front()) || chineseFamilies.contains(name))
             menus.chinese << name;
-        else if (trimmed.front() != QLatin1Char('@'))
+        else
             menus.english << name;
     }
     return menus;

@@ -11,8 +11,10 @@ struct FontMenus {
     QStringList english; // the others, except names starting with "@" and blank names
 };
 
-// Splits the installed fonts, in the order given; names are kept as given.
-FontMenus splitFontMenus(const QStringList &families);
+// Splits the installed fonts, in the order given; names are kept as given. Fonts named in
+// chineseFamilies (those that can write Simplified Chinese) also go to the Chinese menu: on this
+// platform Chinese fonts mostly have Latin names.
+FontMenus splitFontMenus(const QStringList &families, const QStringList &chineseFamilies = {});
 
 struct FontSizeItem {
     QString text; // also the item's key

@@ -22,19 +22,34 @@ LibraryTree::LibraryTree(const LibraryContent &content)
     const qsizetype n = content.nodeCount();
     m_parent.resize(n, -1);
     m_row.resize(n, 0);
-    m_children.resize(n);
+    m_childStart.fill(0, n + 1);
+    qsizetype *parents = m_parent.data();
+    qsizetype *rows = m_row.data();
+    qsizetype *counts = m_childStart.data();
     for (qsizetype p = 0; p < n; ++p) {
         qsizetype parent = -1;
         if (p > 0) {
-            qsizetype relative = content.nodes.at(p).relativeIndex - 1;
+            const NodeRecord &record = content.nodes.at(p);
+            qsizetype relative = record.relativeIndex - 1;
             if (relative < 0 || relative >= p)
                 relative = 0;
-            parent = content.nodes.at(p).relation == NodeRecord::RelationChild ? relative : m_parent.at(relative);
+            parent = record.relation == NodeRecord::RelationChild ? relative : parents[relative];
         }
-        m_parent[p] = parent;
-        QList<qsizetype> &siblings = parent < 0 ? m_topLevel : m_children[parent];
-        m_row[p] = siblings.size();
-        siblings.append(p);
+        parents[p] = parent;
+        if (parent < 0) {
+            rows[p] = m_topLevel.size();
+            m_topLevel.append(p);
+        } else {
+            rows[p] = counts[parent + 1]++;
+        }
+    }
+    for (qsizetype p = 0; p < n; ++p)
+        counts[p + 1] += counts[p];
+    m_children.resize(n);
+    qsizetype *children = m_children.data();
+    for (qsizetype p = 0; p < n; ++p) {
+        if (parents[p] >= 0)
+            children[counts[parents[p]] + rows[p]] = p;
     }
 }
 
@@ -45,22 +60,25 @@ qsizetype LibraryTree::lessonOf(qsizetype position) const
     return position;
 }
 
-const QList<qsizetype> &LibraryTree::childrenOf(qsizetype parent) const
+std::span<const qsizetype> LibraryTree::childrenOf(qsizetype parent) const
 {
-    return parent < 0 ? m_topLevel : m_children.at(parent);
+    if (parent < 0)
+        return {m_topLevel.constData(), size_t(m_topLevel.size())};
+    const qsizetype first = m_childStart.at(parent);
+    return {m_children.constData() + first, size_t(m_childStart.at(parent + 1) - first)};
 }
 
 qsizetype LibraryTree::previousSibling(qsizetype position) const
 {
     const qsizetype row = m_row.at(position);
-    return row > 0 ? childrenOf(m_parent.at(position)).at(row - 1) : -1;
+    return row > 0 ? childrenOf(m_parent.at(position))[size_t(row - 1)] : -1;
 }
 
 qsizetype LibraryTree::nextSibling(qsizetype position) const
 {
-    const QList<qsizetype> &siblings = childrenOf(m_parent.at(position));
-    const qsizetype row = m_row.at(position);
-    return row + 1 < siblings.size() ? siblings.at(row + 1) : -1;
+    const std::span<const qsizetype> siblings = childrenOf(m_parent.at(position));
+    const size_t next = size_t(m_row.at(position) + 1);
+    return next < siblings.size() ? siblings[next] : -1;
 }
 
 qsizetype LibraryTree::endOfSubtree(qsizetype position) const

@@ -8,6 +8,8 @@
 
 #include <QList>
 
+#include <span>
+
 namespace lirra {
 
 class LibraryTree {
@@ -24,8 +26,8 @@ public:
     // The top-level ancestor (the lesson), the node itself when it is top-level.
     qsizetype lessonOf(qsizetype position) const;
     // Children of a node, or the top-level nodes for parent -1.
-    const QList<qsizetype> &childrenOf(qsizetype parent) const;
-    bool hasChildren(qsizetype position) const { return !m_children.at(position).isEmpty(); }
+    std::span<const qsizetype> childrenOf(qsizetype parent) const;
+    bool hasChildren(qsizetype position) const { return m_childStart.at(position + 1) > m_childStart.at(position); }
     // Row of the node among its parent's children.
     qsizetype rowOf(qsizetype position) const { return m_row.at(position); }
     // -1 when there is none.
@@ -40,7 +42,10 @@ public:
 private:
     QList<qsizetype> m_parent;
     QList<qsizetype> m_row;
-    QList<QList<qsizetype>> m_children;
+    // The children of node p are m_children[m_childStart[p] .. m_childStart[p + 1]), in record
+    // order; the top-level nodes are m_topLevel.
+    QList<qsizetype> m_childStart;
+    QList<qsizetype> m_children;
     QList<qsizetype> m_topLevel;
 };
 

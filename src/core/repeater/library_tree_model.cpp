@@ -31,10 +31,10 @@ QModelIndex LibraryTreeModel::index(int row, int column, const QModelIndex &pare
 {
     if (column != 0 || row < 0 || (parent.isValid() && parent.model() != this))
         return {};
-    const QList<qsizetype> &children = m_document.tree().childrenOf(positionOf(parent));
-    if (row >= children.size())
+    const std::span<const qsizetype> children = m_document.tree().childrenOf(positionOf(parent));
+    if (size_t(row) >= children.size())
         return {};
-    return createIndex(row, 0, quintptr(children.at(row)));
+    return createIndex(row, 0, quintptr(children[size_t(row)]));
 }
 
 QModelIndex LibraryTreeModel::parent(const QModelIndex &child) const

@@ -208,14 +208,16 @@ void RepeaterController::selectNode(qsizetype index)
         setDictationEnabled(true);
     } else {
         m_loadedLesson = lesson;
-        fillBox(LessonTextPort::Editor, lesson);
-        fillBox(LessonTextPort::Reader, lesson);
+        // Only the box on screen is filled; the hidden one is filled from the record when it
+        // is shown or needed.
+        fillBox(m_editMode ? LessonTextPort::Editor : LessonTextPort::Reader, lesson);
         // The playback work loads the lesson's clip and prepares its waveform here.
         m_firstShow = false;
         rememberLesson(lesson);
         updateNodeToolbar();
         updateMediaLineAndCaption(position);
-        m_texts.select(LessonTextPort::Editor, 1, 0);
+        if (m_editMode)
+            m_texts.select(LessonTextPort::Editor, 1, 0);
         setDictationEnabled(false);
     }
     m_texts.restartEditorUndo();

@@ -4,7 +4,7 @@
 #include "gui/recorder/recorder_settings_dialog.h"
 #include "gui/widgets/desktop_file_dialogs.h"
 #include "gui/widgets/desktop_launcher.h"
-#include "gui/widgets/message_box_sink.h"
+#include "gui/common/message_box_sink.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -1,5 +1,6 @@
 #include "gui/repeater/library_tree_view.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -11,6 +12,15 @@ LibraryTreeView::LibraryTreeView(QWidget *parent) : QTreeView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Long media paths scroll sideways instead of being cut (see fitWidthTo).
+    header()->setStretchLastSection(false);
+}
+
+void LibraryTreeView::fitWidthTo(const QString &longestCaption, int depth)
+{
+    const int needed = indentation() * (depth + 1) + iconSize().width() + 16
+                       + fontMetrics().horizontalAdvance(longestCaption);
+    header()->resizeSection(0, std::max(viewport()->width(), needed));
 }
 
 void LibraryTreeView::mousePressEvent(QMouseEvent *event)

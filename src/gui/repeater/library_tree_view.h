@@ -12,6 +12,11 @@ class LibraryTreeView : public QTreeView {
 public:
     explicit LibraryTreeView(QWidget *parent = nullptr);
 
+    // Makes the one column wide enough for the longest caption at the given depth (0 = top
+    // level), and at least as wide as the view. Measuring one caption instead of every row keeps
+    // a library of thousands of nodes quick to show.
+    void fitWidthTo(const QString &longestCaption, int depth);
+
 signals:
     void pressedBeforeSelection();
     void arrowKeyPressed();

@@ -9,7 +9,7 @@
 #include "gui/repeater/splitter_bar.h"
 #include "gui/widgets/desktop_file_dialogs.h"
 #include "gui/widgets/desktop_launcher.h"
-#include "gui/widgets/message_box_sink.h"
+#include "gui/common/message_box_sink.h"
 #include "gui/widgets/rich_text_box.h"
 
 #include <QAction>
@@ -174,6 +174,8 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     m_model = new gui::LibraryTreeIcons(m_controller->document(), style()->standardIcon(QStyle::SP_DirIcon),
                                         style()->standardIcon(QStyle::SP_FileIcon), this);
     m_tree->setModel(m_model);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &RepeaterWindow::fitTreeWidth);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &RepeaterWindow::fitTreeWidth);
     connect(m_controller.get(), &RepeaterController::mediaLineChanged, label3, &QLabel::setText);
     bindController();
 
@@ -346,7 +348,7 @@ void RepeaterWindow::buildTextPane()
 
 void RepeaterWindow::buildEditorToolbar()
 {
-    const FontMenus fonts = splitFontMenus(QFontDatabase::families());
+    const FontMenus fonts = splitFontMenus(QFontDatabase::families(), QFontDatabase::families(QFontDatabase::SimplifiedChinese));
     for (const EditorButton &b : EditorButtons) {
         if (!*b.key) {
             m_tbToolBar->addSeparator();
@@ -479,6 +481,7 @@ void RepeaterWindow::applyLayout()
     m_toolbar3->setGeometry(toolbar3);
     m_treeLine->setGeometry(pixelRect(l.treeLine));
     m_tree->setGeometry(pixelRect(l.tree));
+    fitTreeWidth();
     m_picSplit->setGeometry(pixelRect(l.picSplit));
     m_picSplit->setVisible(l.splitterVisible);
     m_frame1->setVisible(l.treeShown);
@@ -488,6 +491,23 @@ void RepeaterWindow::applyLayout()
     m_editor->setGeometry(pixelRect(l.editor));
     m_reader->setGeometry(pixelRect(l.reader));
     m_picture8->setGeometry(pixelRect(l.picture8));
+}
+
+void RepeaterWindow::fitTreeWidth()
+{
+    if (!m_controller)
+        return;
+    const LibraryContent &content = m_controller->document().content();
+    const LibraryTree &tree = m_controller->document().tree();
+    qsizetype longest = -1;
+    for (qsizetype p = 0; p < content.nodeCount(); ++p) {
+        if (longest < 0 || content.nodes.at(p).caption.size() > content.nodes.at(longest).caption.size())
+            longest = p;
+    }
+    int depth = 0;
+    for (qsizetype p = longest; p >= 0 && tree.contains(p) && tree.parentOf(p) >= 0; p = tree.parentOf(p))
+        ++depth;
+    m_tree->fitWidthTo(longest >= 0 ? content.nodes.at(longest).captionText() : QString(), depth);
 }
 
 void RepeaterWindow::resizeEvent(QResizeEvent *event)

@@ -72,6 +72,7 @@ private:
     void bindController();
     void openMixer();
     void applyLayout();
+    void fitTreeWidth();
     void showSelection(qsizetype position);
     void showEditMode(bool on);
     void showNodeToolbar();

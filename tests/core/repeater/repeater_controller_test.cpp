@@ -110,7 +110,6 @@ private slots:
         QCOMPARE(r.c.selectedPosition(), 0);
         QCOMPARE(selection.count(), 1);
         QVERIFY(r.texts.reader.text.startsWith(QStringLiteral("【000:000】")));
-        QCOMPARE(r.texts.editor.text, r.texts.reader.text);
         QCOMPARE(r.c.windowCaption(), QStringLiteral("Lirra复读机 V3.0　　") + r.library());
         QCOMPARE(r.c.mediaLine(), QStringLiteral("▲媒体文件：H:\\real\\media\\第60课.mp3"));
         QCOMPARE(r.c.nodeToolbar(), (NodeToolbarState{true, false, true, true, true, false, false}));

@@ -139,16 +139,19 @@ private slots:
         QTest::addColumn<QStringList>("families");
         QTest::addColumn<QStringList>("chinese");
         QTest::addColumn<QStringList>("english");
-        QTest::newRow("split in order") << QStringList{"宋体", "Arial", "黑体", "DejaVu Sans"} << QStringList{"宋体", "黑体"} << QStringList{"Arial", "DejaVu Sans"};
-        QTest::newRow("at sign: neither") << QStringList{"@宋体", "@Arial", "@"} << QStringList{} << QStringList{};
-        QTest::newRow("trimmed first character decides; names kept") << QStringList{"  楷体 ", " @x", " Noto"} << QStringList{"  楷体 "} << QStringList{" Noto"};
-        QTest::newRow("blank names: neither") << QStringList{"", "   "} << QStringList{} << QStringList{};
-        QTest::newRow("non-Chinese wide letters are not double-byte") << QStringList{"Ünï", "日本"} << QStringList{"日本"} << QStringList{"Ünï"};
+        QTest::addColumn<QStringList>("writesChinese");
+        QTest::newRow("split in order") << QStringList{"宋体", "Arial", "黑体", "DejaVu Sans"} << QStringList{"宋体", "黑体"} << QStringList{"Arial", "DejaVu Sans"} << QStringList{};
+        QTest::newRow("at sign: neither") << QStringList{"@宋体", "@Arial", "@"} << QStringList{} << QStringList{} << QStringList{};
+        QTest::newRow("trimmed first character decides; names kept") << QStringList{"  楷体 ", " @x", " Noto"} << QStringList{"  楷体 "} << QStringList{" Noto"} << QStringList{};
+        QTest::newRow("blank names: neither") << QStringList{"", "   "} << QStringList{} << QStringList{} << QStringList{};
+        QTest::newRow("non-Chinese wide letters are not double-byte") << QStringList{"Ünï", "日本"} << QStringList{"日本"} << QStringList{"Ünï"} << QStringList{};
+        QTest::newRow("Latin-named fonts that write Chinese") << QStringList{"Noto Serif CJK SC", "Arial", "@Noto"} << QStringList{"Noto Serif CJK SC"} << QStringList{"Arial"} << QStringList{"Noto Serif CJK SC", "@Noto"};
     }
     void fontMenus()
     {
         QFETCH(QStringList, families);
-        const FontMenus menus = splitFontMenus(families);
+        QFETCH(QStringList, writesChinese);
+        const FontMenus menus = splitFontMenus(families, writesChinese);
         QTEST(menus.chinese, "chinese");
         QTEST(menus.english, "english");
     }

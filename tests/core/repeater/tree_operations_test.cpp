@@ -166,7 +166,8 @@ private slots:
         QCOMPARE(tree.parentOf(3), -1); // any relation but 4 joins the relative node's level
         QCOMPARE(tree.parentOf(4), 1);
         QCOMPARE(tree.lessonOf(4), 0);
-        QCOMPARE(tree.childrenOf(-1), (QList<qsizetype>{0, 3}));
+        const auto topLevel = tree.childrenOf(-1);
+        QCOMPARE(QList<qsizetype>(topLevel.begin(), topLevel.end()), (QList<qsizetype>{0, 3}));
         QCOMPARE(tree.rowOf(3), 1);
         QCOMPARE(tree.endOfSubtree(4), 2);
         QCOMPARE(tree.endOfSubtree(3), 5);
