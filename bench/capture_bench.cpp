@@ -1,10 +1,12 @@
 // A long take recorded through the command-string interpreter from SDL's disk driver at 44100
 // samples per second, 16-bit stereo, then saved as WAV.
 //   capture_bench [minutes=60] [realtime seconds=10]
-// Part 1 records `minutes` of sound as fast as the disk driver delivers it (the scratch file
-// holds the take, so memory must stay flat); part 2 records a few seconds at 1x, the pace of a
-// real sound card, for the CPU cost per second of sound.
-// Targets: peak memory under 50 MB for a 60-minute take; CPU per second of sound small.
+// The long take records `minutes` of sound as fast as the disk driver delivers it (the scratch
+// file holds the take, so memory must stay flat); the real-time take records a few seconds at 1x,
+// the pace of a real sound card, for the CPU cost per second of sound.
+// Targets: memory growth over a 60-minute take at most 10 MB (the take lives in the scratch
+// file), reported beside the whole process's peak, most of which are the shared libraries the
+// benchmark links and is there before the first sample; CPU per second of sound small.
 
 #include "core/recorder/mci_interpreter.h"
 #include "core/recorder/mci_tokens.h"
@@ -123,6 +125,7 @@ int main(int argc, char **argv)
     qputenv("SDL_DISKAUDIOFILE", "/dev/null");
 
     qputenv("SDL_DISKAUDIODELAY", "0");
+    const double beforeTakeMb = peakMegabytes();
     const Take fast = record(dir.path(), qint64(minutes) * 60 * 176400, 0);
     std::printf("%d-minute take, as fast as the disk driver runs:\n", minutes);
     std::printf("  sound %.1f s in %.1f s wall (%.0fx real time), CPU %.2f s = %.2f ms per second "
@@ -130,7 +133,9 @@ int main(int argc, char **argv)
                 fast.soundSeconds, fast.wallSeconds, fast.soundSeconds / fast.wallSeconds,
                 fast.cpuSeconds, fast.cpuSeconds * 1000.0 / fast.soundSeconds);
     std::printf("  save %.1f MB WAV in %.2f s\n", double(fast.savedBytes) / 1e6, fast.saveSeconds);
-    std::printf("  peak memory %.1f MB (target under 50 MB)\n", peakMegabytes());
+    std::printf("  memory growth over the take %.1f MB (target <= 10 MB); whole-process peak %.1f MB, "
+                "of which %.1f MB before the first sample\n",
+                peakMegabytes() - beforeTakeMb, peakMegabytes(), beforeTakeMb);
 
     qunsetenv("SDL_DISKAUDIODELAY"); // the pace of a sound card
     const Take paced = record(dir.path(), 0, realtimeSeconds * 1000);

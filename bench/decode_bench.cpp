@@ -1,26 +1,31 @@
-// Decode throughput: a long 128 kb/s stereo MP3 (made here with the ffmpeg command line) decoded
-// to WAV by the program's decoder and by `ffmpeg -i SRC -f wav`, in alternating order over
-// several rounds; each figure is the fastest round.
+// Decoding a long MP3 to WAV as a user compares it: three whole processes started the same way
+// and timed from outside (whole_process.h), in an order that rotates every round, over several
+// rounds; each figure is the median.
+//   lirra-tool decode SRC OUT.wav
+//   ffmpeg -i SRC -f wav OUT.wav
+//   mpg123 -w OUT.wav SRC          (skipped when mpg123 is not installed)
+// Our decoder syncs its target to disk before renaming it into place; the others leave their
+// output in the page cache. So every process is timed alone and again with an fdatasync() of its
+// output after it exits. Everything dirty is synced before each timed run, so one run's writes
+// are not paid by the next. Target: ours at most 1.0 x each of the others, both ways.
 //
-// The decoder syncs its target to disk before renaming it into place; the command line leaves
-// its output in the page cache. So the command line is timed alone and followed by an
-// fdatasync() of its output, and the decoder both whole and without its final sync and rename.
-// Everything dirty is synced before each timed step, so one step's writes are not paid by the
-// next. The command line's time includes starting the process.
-//
-// Usage: decode_bench [SECONDS of sound, 1800] [ROUNDS, 3]
+// Usage: decode_bench [SECONDS of sound, 1800] [ROUNDS, 5]
 
-#include "media/ffmpeg/decode_to_wav.h"
+#include "whole_process.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <map>
 #include <unistd.h>
+
+using namespace lirra::bench;
 
 namespace {
 
@@ -32,16 +37,8 @@ QString loadAverage()
     return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
-bool ffmpeg(const QStringList &arguments)
-{
-    return QProcess::execute(QStringLiteral("ffmpeg"),
-                             QStringList{QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y")}
-                                 + arguments)
-           == 0;
-}
-
-// Sample frames in a 16-bit stereo WAV written by the command line (its header has extra chunks).
-qint64 cliFrames(const QString &path)
+// Sample frames in a 16-bit stereo WAV (the data chunk may follow other chunks).
+qint64 wavFrames(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -63,10 +60,13 @@ void syncFile(const QString &path)
     }
 }
 
-const char *verdict(qint64 ms, qint64 targetMs)
-{
-    return ms <= targetMs ? "met" : "NOT met";
-}
+struct Decoder {
+    const char *name;
+    QStringList arguments; // {out} stands for the output
+    std::vector<double> wallMs;
+    std::vector<double> syncedMs;
+    qint64 frames = -1;
+};
 
 } // namespace
 
@@ -74,76 +74,72 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 1800;
-    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
+    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("long.mp3"));
-    const QString ours = dir.filePath(QStringLiteral("ours.wav"));
-    const QString cli = dir.filePath(QStringLiteral("cli.wav"));
+    const QString out = dir.filePath(QStringLiteral("out.wav"));
     std::printf("load average %s; making a %d s MP3 ...\n", qPrintable(loadAverage()), seconds);
     std::fflush(stdout);
-    if (!ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                 QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds),
-                 QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-b:a"), QStringLiteral("128k"),
-                 source})) {
+    if (QProcess::execute(QStringLiteral("ffmpeg"),
+                          {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                           QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                           QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds),
+                           QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-b:a"),
+                           QStringLiteral("128k"), source})
+        != 0) {
         std::fprintf(stderr, "ffmpeg could not make the source\n");
         return 1;
     }
-    lirra::media::silenceFfmpegLog();
 
-    qint64 oursMs = LLONG_MAX, oursUnsyncedMs = LLONG_MAX, cliMs = LLONG_MAX, cliSyncedMs = LLONG_MAX;
-    qint64 frames = 0, framesByCli = 0;
-    QElapsedTimer timer;
-    for (int round = 0; round < rounds; ++round) {
-        for (int step = 0; step < 2; ++step) {
-            ::sync();
-            if ((step + round) % 2 == 0) {
-                timer.start();
-                const auto result = lirra::media::decodeToWav(source, ours, {}, nullptr);
-                const qint64 ms = timer.elapsed();
-                if (!result.error.isEmpty()) {
-                    std::fprintf(stderr, "decode failed: %s\n", qPrintable(result.error));
-                    return 1;
-                }
-                std::printf("round %d decoder:    %6lld ms, of which %4lld ms final sync and rename\n", round + 1,
-                            static_cast<long long>(ms), static_cast<long long>(result.commitMs));
-                oursMs = std::min(oursMs, ms);
-                oursUnsyncedMs = std::min(oursUnsyncedMs, ms - result.commitMs);
-                frames = result.frameCount;
-            } else {
-                timer.start();
-                if (!ffmpeg({QStringLiteral("-i"), source, QStringLiteral("-f"), QStringLiteral("wav"), cli})) {
-                    std::fprintf(stderr, "ffmpeg could not decode the source\n");
-                    return 1;
-                }
-                const qint64 ms = timer.elapsed();
-                syncFile(cli);
-                const qint64 syncedMs = timer.elapsed();
-                std::printf("round %d ffmpeg CLI: %6lld ms, %6lld ms with fdatasync\n", round + 1,
-                            static_cast<long long>(ms), static_cast<long long>(syncedMs));
-                cliMs = std::min(cliMs, ms);
-                cliSyncedMs = std::min(cliSyncedMs, syncedMs);
-                framesByCli = cliFrames(cli);
-            }
-        }
-        QFile::remove(ours);
-        QFile::remove(cli);
-    }
-
-    const auto line = [&](const char *what, qint64 ms, const char *target, qint64 targetMs) {
-        std::printf("%-34s %6lld ms (%4.0fx real time)  target <= %s %lld ms -> %s\n", what,
-                    static_cast<long long>(ms), seconds * 1000.0 / std::max<qint64>(1, ms), target,
-                    static_cast<long long>(targetMs), verdict(ms, targetMs));
+    std::vector<Decoder> decoders{
+        {"lirra-tool decode", {QStringLiteral(LIRRA_TOOL), QStringLiteral("decode"), source, QStringLiteral("{out}")}, {}, {}},
+        {"ffmpeg -i SRC -f wav", {QStringLiteral("ffmpeg"), QStringLiteral("-nostdin"), QStringLiteral("-y"),
+                                  QStringLiteral("-i"), source, QStringLiteral("-f"), QStringLiteral("wav"),
+                                  QStringLiteral("{out}")}, {}, {}},
     };
-    std::printf("fastest of %d rounds, %d s of sound; load average now %s\n", rounds, seconds,
+    if (!QStandardPaths::findExecutable(QStringLiteral("mpg123")).isEmpty())
+        decoders.push_back({"mpg123 -w OUT SRC", {QStringLiteral("mpg123"), QStringLiteral("-q"), QStringLiteral("-w"),
+                                                  QStringLiteral("{out}"), source}, {}, {}});
+    else
+        std::printf("mpg123 is not installed: compared with ffmpeg only\n");
+
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t step = 0; step < decoders.size(); ++step) {
+            Decoder &d = decoders[(step + size_t(round)) % decoders.size()];
+            QStringList arguments = d.arguments;
+            arguments.replaceInStrings(QStringLiteral("{out}"), out);
+            QFile::remove(out);
+            ::sync();
+            const double start = monotonicMs();
+            const ProcessFigures f = runWholeProcess(arguments);
+            if (f.exitCode != 0) {
+                std::fprintf(stderr, "%s failed\n", d.name);
+                return 1;
+            }
+            syncFile(out);
+            d.wallMs.push_back(f.wallMs);
+            d.syncedMs.push_back(monotonicMs() - start);
+            d.frames = wavFrames(out);
+            std::printf("round %d %-22s %7.0f ms, %7.0f ms with fdatasync\n", round + 1, d.name, f.wallMs,
+                        d.syncedMs.back());
+        }
+    }
+    QFile::remove(out);
+
+    std::printf("\nmedian of %d rounds, %d s of sound; load average now %s\n", rounds, seconds,
                 qPrintable(loadAverage()));
-    std::printf("%-34s %6lld ms (%4.0fx real time)\n", "ffmpeg CLI", static_cast<long long>(cliMs),
-                seconds * 1000.0 / std::max<qint64>(1, cliMs));
-    std::printf("%-34s %6lld ms (%4.0fx real time)\n", "ffmpeg CLI + fdatasync", static_cast<long long>(cliSyncedMs),
-                seconds * 1000.0 / std::max<qint64>(1, cliSyncedMs));
-    line("decoder, decode+write", oursUnsyncedMs, "CLI", cliMs);
-    line("decoder, including sync", oursMs, "CLI + fdatasync", cliSyncedMs);
-    line("decoder, including sync (strict)", oursMs, "CLI", cliMs);
-    std::printf("%-34s %lld, CLI %lld -> %s\n", "sample frames", static_cast<long long>(frames),
-                static_cast<long long>(framesByCli), frames == framesByCli ? "same" : "DIFFERENT");
+    for (const Decoder &d : decoders)
+        std::printf("%-22s %7.0f ms (%4.0fx real time), %7.0f ms with fdatasync; %lld sample frames\n", d.name,
+                    median(d.wallMs), seconds * 1000.0 / std::max(1.0, median(d.wallMs)), median(d.syncedMs),
+                    static_cast<long long>(d.frames));
+    const Decoder &ours = decoders.front();
+    for (size_t i = 1; i < decoders.size(); ++i) {
+        const double whole = median(ours.wallMs) / std::max(1.0, median(decoders[i].wallMs));
+        const double synced = median(ours.syncedMs) / std::max(1.0, median(decoders[i].syncedMs));
+        std::printf("ours / %-22s %.2f x as whole processes, %.2f x with fdatasync (target <= 1.00 x) -> %s\n",
+                    decoders[i].name, whole, synced, whole <= 1.0 && synced <= 1.0 ? "met" : "NOT met");
+        std::printf("sample frames, ours %lld, %s %lld -> %s\n", static_cast<long long>(ours.frames), decoders[i].name,
+                    static_cast<long long>(decoders[i].frames), ours.frames == decoders[i].frames ? "same" : "DIFFERENT");
+    }
     return 0;
 }

@@ -1,12 +1,16 @@
 // Load and save of a generated text library: 1,000 lessons with 19 marks and a 2 KB RTF text
 // each (20,000 nodes), plus smaller and larger sizes to show that the cost grows linearly.
-// Target: load + save under 100 ms for 20,000 nodes.
+// Target: load + save under 100 ms for 20,000 nodes. The warm figures are the best of 5 rounds in
+// this process; beside them, the first load in a fresh process (a child of this one that loads
+// the file once), as a user's first open of the library meets it.
 
 #include "core/common/time_caption.h"
 #include "core/repeater/text_library.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -81,21 +85,52 @@ Figures measure(const QString &path, int lessons)
     return f;
 }
 
+// The first load in a fresh process: this program run again with --load-once, which prints the
+// milliseconds of its one load.
+double coldLoadMs(const QString &path)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--load-once"), path});
+    if (!child.waitForFinished(60000) || child.exitCode() != 0)
+        return -1;
+    return child.readAllStandardOutput().trimmed().toDouble();
+}
+
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
-    QTemporaryDir dir;
-    std::printf("%-8s %-10s %10s %10s %12s %14s\n", "nodes", "bytes", "load ms", "save ms", "total ms", "ns per byte");
-    Figures main;
-    for (int lessons : {250, 500, 1000, 2000}) {
-        const Figures f = measure(dir.filePath(QStringLiteral("bench.lrt")), lessons);
-        std::printf("%-8d %-10lld %10.2f %10.2f %12.2f %14.2f\n", lessons * 20, static_cast<long long>(f.fileBytes),
-                    f.loadMs, f.saveMs, f.loadMs + f.saveMs, (f.loadMs + f.saveMs) * 1e6 / double(f.fileBytes));
-        if (lessons == 1000)
-            main = f;
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--load-once") {
+        TextLibrary library;
+        library.setCurrentPath(QString::fromLocal8Bit(argv[2]));
+        QElapsedTimer t;
+        t.start();
+        if (!library.load())
+            return 1;
+        std::printf("%.3f\n", t.nsecsElapsed() / 1e6);
+        return 0;
     }
-    std::printf("\n20,000 nodes: load + save %.2f ms (target < 100 ms)\n", main.loadMs + main.saveMs);
+    QTemporaryDir dir;
+    std::printf("%-8s %-10s %10s %10s %12s %14s %14s\n", "nodes", "bytes", "load ms", "save ms", "total ms",
+                "ns per byte", "cold load ms");
+    Figures main;
+    double mainCold = 0;
+    for (int lessons : {250, 500, 1000, 2000}) {
+        const QString path = dir.filePath(QStringLiteral("bench.lrt"));
+        const Figures f = measure(path, lessons);
+        const double cold = coldLoadMs(path);
+        std::printf("%-8d %-10lld %10.2f %10.2f %12.2f %14.2f %14.2f\n", lessons * 20,
+                    static_cast<long long>(f.fileBytes), f.loadMs, f.saveMs, f.loadMs + f.saveMs,
+                    (f.loadMs + f.saveMs) * 1e6 / double(f.fileBytes), cold);
+        if (lessons == 1000) {
+            main = f;
+            mainCold = cold;
+        }
+    }
+    std::printf("\n20,000 nodes: load + save %.2f ms warm, %.2f ms with the first load in a fresh "
+                "process (target < 100 ms)\n",
+                main.loadMs + main.saveMs, mainCold + main.saveMs);
     std::printf("peak memory of the whole run: %.1f MB\n", peakRssKb() / 1024.0);
     return 0;
 }

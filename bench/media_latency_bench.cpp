@@ -1,7 +1,10 @@
 // Two figures of the media roles:
 // - stop precision of mci_from + mci_to: how far past the end sound is written by mpv's ao=pcm
 //   (target <= 5 ms);
-// - time from clip_set_source + clip_play to the first position event (target <= 150 ms).
+// - time from clip_set_source + clip_play to the first position event (target <= 150 ms), with a
+//   null audio output and with mpv's SDL output on SDL's disk driver, so that a device is opened
+//   as on a desktop; the spread over the rounds (median and worst), not one reading.
+//   media_latency_bench [rounds=12]
 
 #include "media/ramp_capture.h"
 #include "core/media/wav_header.h"
@@ -10,16 +13,57 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace lirra;
 
+namespace {
+
+// Milliseconds from clip_set_source + clip_play to the first position event, one per round.
+std::vector<double> firstPositionMs(const QString &source, const QMap<QString, QString> &options, int rounds)
+{
+    std::vector<double> readings;
+    for (int round = 0; round < rounds; ++round) {
+        media::MpvClipPlayer player(options);
+        QEventLoop loop;
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        QObject::connect(&player, &ClipPlayer::clip_position_changed, &loop, &QEventLoop::quit);
+        QElapsedTimer timer;
+        timer.start();
+        player.clip_set_source(source);
+        player.clip_play();
+        loop.exec();
+        readings.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return readings;
+}
+
+void printSpread(const char *output, std::vector<double> readings)
+{
+    std::sort(readings.begin(), readings.end());
+    const auto over = std::count_if(readings.begin(), readings.end(), [](double ms) { return ms > 150; });
+    std::printf("first position event, %-28s median %6.1f ms, worst %6.1f ms, %lld of %zu over 150 ms "
+                "(target <= 150 ms)\n",
+                output, readings[readings.size() / 2], readings.back(), static_cast<long long>(over),
+                readings.size());
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    // mpv's SDL output below writes to a file through SDL's disk driver instead of a sound card.
+    QTemporaryDir diskAudio;
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(diskAudio.filePath(QStringLiteral("sdl-out.raw"))));
     QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(10, atoi(argv[1])) : 12;
     QTemporaryDir dir;
     constexpr int RateHz = 8000;
     const QString source = dir.filePath(QStringLiteral("ramp.wav"));
@@ -60,18 +104,11 @@ int main(int argc, char **argv)
                     last, pastMs);
     }
 
-    for (int round = 0; round < 3; ++round) {
-        media::MpvClipPlayer player({{QStringLiteral("ao"), QStringLiteral("null")}});
-        QEventLoop loop;
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        QObject::connect(&player, &ClipPlayer::clip_position_changed, &loop, &QEventLoop::quit);
-        QElapsedTimer timer;
-        timer.start();
-        player.clip_set_source(source);
-        player.clip_play();
-        loop.exec();
-        std::printf("first position event after %lld ms (target <= 150 ms)\n",
-                    static_cast<long long>(timer.elapsed()));
-    }
+    printSpread("null audio output:", firstPositionMs(source, {{QStringLiteral("ao"), QStringLiteral("null")}}, rounds));
+    printSpread("SDL output, disk driver:",
+                firstPositionMs(source,
+                                {{QStringLiteral("ao"), QStringLiteral("sdl")},
+                                 {QStringLiteral("audio-fallback-to-null"), QStringLiteral("no")}},
+                                rounds));
     return 0;
 }

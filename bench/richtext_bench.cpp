@@ -1,5 +1,7 @@
 // Reads and writes a lesson text of about 1 MB of RTF: time marks in red, English sentences and
 // their Chinese translations in blue, a bold word in every line. Target: under 100 ms each.
+// Then reads hostile inputs of ten million characters of three shapes (open groups, one long
+// run of text, a control word soup): each must be read in time linear in its size.
 
 #include "core/richtext/rtf_reader.h"
 #include "core/richtext/rtf_writer.h"
@@ -68,5 +70,23 @@ int main()
                 static_cast<long long>(paragraphs));
     std::printf("read  1 MB lesson: %8.1f ms (target < 100 ms)\n", readMs);
     std::printf("write 1 MB lesson: %8.1f ms (target < 100 ms)\n", writeMs);
+
+    const qsizetype size = 10'000'000;
+    QString words;
+    words.reserve(size);
+    while (words.size() < size)
+        words += QStringLiteral("\\b\\cf1\\'c4\\'e3\\par ");
+    const struct {
+        const char *name;
+        QString rtf;
+    } hostile[] = {
+        {"10 M open groups", QStringLiteral("{\\rtf1 ") + QString(size, QLatin1Char('{'))},
+        {"10 M characters of text", QStringLiteral("{\\rtf1 ") + QString(size, QLatin1Char('a'))},
+        {"10 M characters of control words", QStringLiteral("{\\rtf1\\ansicpg936 ") + words},
+    };
+    for (const auto &h : hostile) {
+        const double ms = medianMs([&] { (void)readRtf(h.rtf); }, 3);
+        std::printf("read %-32s %8.1f ms (target < 2000 ms, linear in size)\n", h.name, ms);
+    }
     return 0;
 }

@@ -14,7 +14,7 @@ packages=(
   # Chinese must render on a fresh machine
   fonts-noto-cjk
   # headless runs and benchmarks
-  xvfb xauth ffmpeg
+  xvfb xauth ffmpeg mpg123
   # desktop entries and the Debian package (desktop-file-validate, dpkg-shlibdeps, file)
   desktop-file-utils dpkg-dev file
 )

@@ -1,5 +1,7 @@
 #include "json_writer.h"
 
+#include "tool_output.h"
+
 namespace lirra::tool {
 
 QString jsonString(const QString &text)
@@ -55,6 +57,64 @@ QString JsonObject::render() const
 QString jsonArray(const QStringList &renderedValues)
 {
     return QLatin1Char('[') + renderedValues.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+void JsonStream::separate(const QString &key)
+{
+    if (!m_first.isEmpty()) {
+        if (!m_first.last())
+            write(QStringLiteral(", "));
+        m_first.last() = false;
+    }
+    if (!key.isEmpty())
+        write(jsonString(key) + QStringLiteral(": "));
+}
+
+void JsonStream::beginArray(const QString &key)
+{
+    separate(key);
+    write(QStringLiteral("["));
+    m_first.append(true);
+    m_closers.append(']');
+}
+
+void JsonStream::beginObject(const QString &key)
+{
+    separate(key);
+    write(QStringLiteral("{"));
+    m_first.append(true);
+    m_closers.append('}');
+}
+
+void JsonStream::end()
+{
+    if (m_closers.isEmpty())
+        return;
+    m_buffer.append(m_closers.takeLast());
+    m_first.removeLast();
+}
+
+void JsonStream::add(const QString &key, const QString &renderedValue)
+{
+    separate(key);
+    write(renderedValue);
+}
+
+void JsonStream::write(const QString &raw)
+{
+    m_buffer += raw.toUtf8();
+    // Written in chunks of about this size: few writes, little memory.
+    constexpr qsizetype ChunkBytes = 64 * 1024;
+    if (m_buffer.size() >= ChunkBytes)
+        flush();
+}
+
+void JsonStream::flush()
+{
+    if (m_buffer.isEmpty())
+        return;
+    writeOut(m_buffer);
+    m_buffer.resize(0); // keeps the capacity for the next chunk
 }
 
 } // namespace lirra::tool

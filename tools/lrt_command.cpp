@@ -39,26 +39,32 @@ int lrtDump(const QString &path)
     TextLibrary library;
     if (!loadOrComplain(library, path))
         return 1;
-    const LibraryContent &c = library.content();
-    QStringList nodes;
+    const LibraryContent &c = std::as_const(library).content();
+    JsonStream out;
+    out.beginObject();
+    out.add(QStringLiteral("nodeCount"), c.nodeCount());
+    for (const auto &[key, values] : {std::pair{QStringLiteral("savedTextLength"), &c.savedTextLength},
+                                      std::pair{QStringLiteral("spareLong"), &c.spareLong}}) {
+        out.beginArray(key);
+        for (const qint32 value : *values)
+            out.addItem(QString::number(value));
+        out.end();
+    }
+    out.beginArray(QStringLiteral("nodes"));
     for (qsizetype p = 0; p < c.nodeCount(); ++p) {
         const NodeRecord &n = c.nodes[p];
-        nodes << JsonObject()
-                     .add(QStringLiteral("index"), p + 1)
-                     .add(QStringLiteral("expanded"), n.expanded)
-                     .add(QStringLiteral("relativeIndex"), n.relativeIndex)
-                     .add(QStringLiteral("relation"), n.relation)
-                     .addString(QStringLiteral("caption"), n.captionText())
-                     .addString(QStringLiteral("richText"), n.richTextString())
-                     .render();
+        out.addItem(JsonObject()
+                        .add(QStringLiteral("index"), p + 1)
+                        .add(QStringLiteral("expanded"), n.expanded)
+                        .add(QStringLiteral("relativeIndex"), n.relativeIndex)
+                        .add(QStringLiteral("relation"), n.relation)
+                        .addString(QStringLiteral("caption"), n.captionText())
+                        .addString(QStringLiteral("richText"), n.richTextString())
+                        .render());
     }
-    printOut(JsonObject()
-                 .add(QStringLiteral("nodeCount"), c.nodeCount())
-                 .add(QStringLiteral("savedTextLength"), jsonNumberArray(c.savedTextLength))
-                 .add(QStringLiteral("spareLong"), jsonNumberArray(c.spareLong))
-                 .add(QStringLiteral("nodes"), jsonArray(nodes))
-                 .render()
-             + QLatin1Char('\n'));
+    out.end();
+    out.end();
+    out.write(QStringLiteral("\n"));
     return 0;
 }
 

@@ -2,26 +2,6 @@
 
 #include <QCoreApplication>
 
-#include <cstdio>
-
-namespace lirra::tool {
-
-void printOut(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
-void printError(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
-    std::fflush(stderr);
-}
-
-} // namespace lirra::tool
-
 namespace {
 
 // The one table of commands: dispatch, the usage message and the help text come from it (the
@@ -40,14 +20,14 @@ const Command commands[] = {
      lirra::tool::runLrt},
     {"decode", "decode SOURCE TARGET.wav",
      "Decode any media file the FFmpeg libraries read into a 16-bit PCM WAV file.",
-     lirra::tool::runDecode},
+     [](const QStringList &a) { return lirra::tool::runMediaCommand("decode", a); }},
     {"rtf", "rtf text FILE | rtf normalize IN OUT",
      "Lesson texts: print the plain text of an RTF file, or read and write it again.",
      lirra::tool::runRtf},
     {"mci", "mci < COMMANDS",
      "Send wave-capture and MIDI command strings, one a line from standard input, to the sound\n"
      "devices and print each result code and return text (\"sleep MS\" waits).",
-     lirra::tool::runMci},
+     [](const QStringList &a) { return lirra::tool::runMediaCommand("mci", a); }},
     {"yin", "yin dump FILE | yin lessons FILE | yin resave FILE",
      "Courses: print a course as JSON, list its lessons, or rewrite it in the current layout.",
      lirra::tool::runYin},
@@ -60,7 +40,7 @@ const Command commands[] = {
     {"demo", "demo build OUTDIR [SOURCE.txt]",
      "Make the demo material (course, lesson MP3s, text library) into OUTDIR from the built-in\n"
      "demo text or from SOURCE.txt; a faulty source fails naming its line.",
-     lirra::tool::runDemo},
+     [](const QStringList &a) { return lirra::tool::runMediaCommand("demo", a); }},
     {"launch", "launch learner|repeater [FILE]",
      "Open the learner or the repeater, as the desktop entries do: a text library (.lrt) opens\n"
      "in the repeater, a course (.yin) of the course folder in the learner.",

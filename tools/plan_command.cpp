@@ -30,7 +30,7 @@ int planDump(const QString &path)
     QByteArray bytes;
     PlanFileContent content;
     QString error;
-    if (!readWholeFile(path, &bytes, &error, qint64(64) << 20) || !decodePlanFile(bytes, &content, &error)) {
+    if (!readWholeFile(path, &bytes, &error, MaxSmallFileBytes) || !decodePlanFile(bytes, &content, &error)) {
         printError(QStringLiteral("%1: cannot read plan file: %2\n").arg(path, error));
         return 1;
     }

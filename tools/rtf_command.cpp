@@ -8,8 +8,6 @@ namespace lirra::tool {
 
 namespace {
 
-constexpr qint64 MaxRtfBytes = qint64(256) << 20;
-
 // An RTF file is 7-bit text whose \bin data are raw bytes: each byte becomes one character. A
 // file that starts with the UTF-16LE byte-order mark (a lesson text saved from a library) is
 // read as UTF-16LE.
@@ -17,7 +15,7 @@ bool readRtfFile(const QString &path, QString *rtf)
 {
     QByteArray bytes;
     QString error;
-    if (!readWholeFile(path, &bytes, &error, MaxRtfBytes)) {
+    if (!readWholeFile(path, &bytes, &error, MaxRtfFileBytes)) {
         printError(QStringLiteral("%1: cannot read: %2\n").arg(path, error));
         return false;
     }

@@ -1,7 +1,6 @@
 #include "json_writer.h"
 #include "tool_commands.h"
 
-#include "core/common/atomic_file.h"
 #include "core/common/code_page.h"
 #include "core/learner/course.h"
 #include "core/learner/lesson_list.h"
@@ -22,9 +21,8 @@ QString textOrNull(const std::optional<QByteArray> &bytes)
 // cut short is read as far as it goes, with a warning.
 bool readCourse(const QString &path, CourseDecoding *decoding)
 {
-    QByteArray bytes;
     QString error;
-    if (!readWholeFile(path, &bytes, &error, qint64(1) << 30) || !decodeCourse(bytes, decoding, &error)) {
+    if (!readCourseFile(path, decoding, &error)) {
         printError(QStringLiteral("%1: cannot read course: %2\n").arg(path, error));
         return false;
     }
@@ -39,25 +37,26 @@ int yinDump(const QString &path)
     CourseDecoding course;
     if (!readCourse(path, &course))
         return 1;
-    QStringList records;
+    JsonStream out;
+    out.beginObject();
+    out.add(QStringLiteral("layout"),
+            jsonString(course.layout == CourseLayout::Current ? QStringLiteral("new") : QStringLiteral("old")));
+    out.add(QStringLiteral("recordCount"), course.records.size());
+    out.beginArray(QStringLiteral("records"));
     for (qsizetype i = 0; i < course.records.size(); ++i) {
         const CourseRecord &r = course.records[i];
-        records << JsonObject()
-                       .add(QStringLiteral("index"), i)
-                       .add(QStringLiteral("kind"), r.kind)
-                       .add(QStringLiteral("learnedCount"), r.learnedCount)
-                       .add(QStringLiteral("state"), r.state)
-                       .add(QStringLiteral("label"), textOrNull(r.label))
-                       .add(QStringLiteral("body"), textOrNull(r.body))
-                       .render();
+        out.addItem(JsonObject()
+                        .add(QStringLiteral("index"), i)
+                        .add(QStringLiteral("kind"), r.kind)
+                        .add(QStringLiteral("learnedCount"), r.learnedCount)
+                        .add(QStringLiteral("state"), r.state)
+                        .add(QStringLiteral("label"), textOrNull(r.label))
+                        .add(QStringLiteral("body"), textOrNull(r.body))
+                        .render());
     }
-    printOut(JsonObject()
-                 .addString(QStringLiteral("layout"),
-                            course.layout == CourseLayout::Current ? QStringLiteral("new") : QStringLiteral("old"))
-                 .add(QStringLiteral("recordCount"), course.records.size())
-                 .add(QStringLiteral("records"), jsonArray(records))
-                 .render()
-             + QLatin1Char('\n'));
+    out.end();
+    out.end();
+    out.write(QStringLiteral("\n"));
     return 0;
 }
 
@@ -81,10 +80,12 @@ int yinLessons(const QString &path)
     CourseDecoding course;
     if (!readCourse(path, &course))
         return 1;
-    QStringList lessons;
+    JsonStream out;
+    out.beginObject();
+    out.beginArray(QStringLiteral("lessons"));
     for (const LessonRow &lesson : fillLessonList(course.records)) {
         const LessonSentences sentences = lessonSentences(course.records, lesson.index);
-        lessons << JsonObject()
+        out.addItem(JsonObject()
                        .add(QStringLiteral("number"), lesson.number)
                        .add(QStringLiteral("index"), lesson.index)
                        .add(QStringLiteral("learned"), lesson.learned)
@@ -92,9 +93,11 @@ int yinLessons(const QString &path)
                        .addString(QStringLiteral("name"), lesson.name)
                        .add(QStringLiteral("rows"), sentenceRows(sentences.active))
                        .add(QStringLiteral("deleted"), sentenceRows(sentences.deleted))
-                       .render();
+                       .render());
     }
-    printOut(JsonObject().add(QStringLiteral("lessons"), jsonArray(lessons)).render() + QLatin1Char('\n'));
+    out.end();
+    out.end();
+    out.write(QStringLiteral("\n"));
     return 0;
 }
 

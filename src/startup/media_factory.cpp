@@ -3,9 +3,11 @@
 #include "media/alsa/alsa_mixer.h"
 #include "media/espeak/espeak_speech_voice.h"
 #include "media/ffmpeg/ffmpeg_mp3_decoder.h"
+#include "media/fluidsynth/fluidsynth_sequencer.h"
 #include "media/mpv/mpv_clip_player.h"
 #include "media/mpv/mpv_multimedia_control.h"
 #include "media/mpv/mpv_video_surface.h"
+#include "media/sdl/sdl_wave_device.h"
 
 namespace lirra {
 
@@ -27,6 +29,16 @@ std::unique_ptr<MultimediaControl> MediaFactory::createMultimediaControl() const
 std::unique_ptr<SpeechVoice> MediaFactory::createSpeechVoice() const
 {
     return std::make_unique<media::EspeakSpeechVoice>();
+}
+
+std::unique_ptr<WaveDevice> MediaFactory::createWaveDevice() const
+{
+    return std::make_unique<media::SdlWaveDevice>();
+}
+
+std::unique_ptr<Sequencer> MediaFactory::createSequencer() const
+{
+    return std::make_unique<media::FluidSynthSequencer>();
 }
 
 std::unique_ptr<Mixer> MediaFactory::createMixer() const

@@ -6,7 +6,9 @@
 #include "core/media/mixer.h"
 #include "core/media/mp3_decoder.h"
 #include "core/media/multimedia_control.h"
+#include "core/media/sequencer.h"
 #include "core/media/speech_voice.h"
+#include "core/media/wave_device.h"
 
 #include <memory>
 
@@ -21,6 +23,10 @@ public:
     virtual std::unique_ptr<Mp3Decoder> createMp3Decoder() const;
     virtual std::unique_ptr<MultimediaControl> createMultimediaControl() const;
     virtual std::unique_ptr<SpeechVoice> createSpeechVoice() const;
+    // The sound card for wave capture and playback, and the MIDI sequencer, as the command-string
+    // interpreter drives them.
+    virtual std::unique_ptr<WaveDevice> createWaveDevice() const;
+    virtual std::unique_ptr<Sequencer> createSequencer() const;
     // The mixer of the first sound card.
     virtual std::unique_ptr<Mixer> createMixer() const;
     // A widget that shows the pictures of `player` (one of this factory's players) while it is

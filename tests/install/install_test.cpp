@@ -40,6 +40,7 @@ QStringList filesUnder(const QString &root)
 const QStringList InstalledFiles{
     "bin/lirra",
     "bin/lirra-tool",
+    "lib/lirra/lirra-tool-media.so",
     "share/applications/lirra-learner.desktop",
     "share/applications/lirra-repeater.desktop",
     "share/icons/hicolor/128x128/apps/lirra.png",

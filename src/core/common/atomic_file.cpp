@@ -4,10 +4,34 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 namespace lirra {
+
+QString saveTargetProblem(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("not a regular file");
+    return {};
+}
+
+bool isSameFile(const QString &a, const QString &b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0
+           && ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev
+           && sa.st_ino == sb.st_ino;
+}
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
+    if (const QString problem = saveTargetProblem(path); !problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
@@ -31,9 +55,10 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
 bool readWholeFile(const QString &path, QByteArray *bytes, QString *error, qint64 maxBytes)
 {
     QFile file(path);
-    if (!QFileInfo(path).isFile()) {
+    const QFileInfo info(path);
+    if (!info.isFile()) {
         if (error)
-            *error = QStringLiteral("no such file");
+            *error = info.exists() ? QStringLiteral("not a regular file") : QStringLiteral("no such file");
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {

@@ -1,9 +1,10 @@
 #include "core/common/code_page.h"
 
+#include "core/common/cp936_table.h"
+
 #include <QtEndian>
 
 #include <array>
-#include <bitset>
 #include <cerrno>
 #include <iconv.h>
 #include <memory>
@@ -56,39 +57,11 @@ QByteArray convert(iconv_t cd, const char *data, size_t size, OnBad onBad)
     return out;
 }
 
-// Which BMP code units encode to two bytes in code page 936; computed once, read-only after.
-const std::bitset<65536> &doubleByteTable()
-{
-    static const std::bitset<65536> table = [] {
-        std::bitset<65536> bits;
-        IconvHandle cd = openIconv("GBK", "UTF-16LE");
-        if (!cd)
-            return bits;
-        for (uint code = 0x80; code < 0x10000; ++code) {
-            if (code >= 0xD800 && code < 0xE000)
-                continue;
-            char16_t unit = qToLittleEndian(static_cast<char16_t>(code));
-            char *in = reinterpret_cast<char *>(&unit);
-            size_t inLeft = 2;
-            char out[8];
-            char *outPtr = out;
-            size_t outLeft = sizeof out;
-            const size_t r = iconv(static_cast<iconv_t>(cd.get()), &in, &inLeft, &outPtr, &outLeft);
-            iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
-            if (r != static_cast<size_t>(-1) && sizeof out - outLeft >= 1
-                && (static_cast<unsigned char>(out[0]) & 0x80) != 0)
-                bits.set(code);
-        }
-        return bits;
-    }();
-    return table;
-}
-
 } // namespace
 
 bool isDoubleByte(QChar c)
 {
-    return doubleByteTable().test(c.unicode());
+    return Cp936Table::instance().isDoubleByte(c);
 }
 
 qsizetype firstDoubleByteIndex(QStringView text)

@@ -4,17 +4,20 @@
 
 namespace lirra {
 
+bool readCourseFile(const QString &path, CourseDecoding *decoding, QString *error)
+{
+    QByteArray bytes;
+    return readWholeFile(path, &bytes, error, MaxDataFileBytes) && decodeCourse(bytes, decoding, error);
+}
+
 CourseLoadReport Course::loadCourse(const QString &path)
 {
     m_path = path;
     m_records.clear();
     m_writable = false;
     CourseLoadReport report;
-    QByteArray bytes;
     CourseDecoding decoding;
-    // A course of a few thousand sentences is well under a megabyte; 1 GiB is far beyond any.
-    if (!readWholeFile(path, &bytes, &report.problem, qint64(1) << 30)
-        || !decodeCourse(bytes, &decoding, &report.problem))
+    if (!readCourseFile(path, &decoding, &report.problem))
         return report;
     report.read = true;
     report.whole = decoding.whole;

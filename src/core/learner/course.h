@@ -18,6 +18,10 @@ struct CourseLoadReport {
     QString problem;       // why the file was not read, not read whole, or not upgraded
 };
 
+// Reads and decodes the course file at path, without upgrading or writing anything (see
+// decodeCourse). False (reason in *error) when the file cannot be read or decoded at all.
+bool readCourseFile(const QString &path, CourseDecoding *decoding, QString *error);
+
 class Course {
 public:
     Course() = default;

@@ -51,7 +51,7 @@ PlanFileLoad loadPlanFile(const QString &path, StudyPlan *plan, QString *error)
     QByteArray bytes;
     PlanFileContent content;
     // Even a course of 100,000 lessons needs only 3.2 MB of plan.
-    if (!readWholeFile(path, &bytes, error, qint64(64) << 20) || !decodePlanFile(bytes, &content, error))
+    if (!readWholeFile(path, &bytes, error, MaxSmallFileBytes) || !decodePlanFile(bytes, &content, error))
         return PlanFileLoad::Unreadable;
     if (plan->adoptProgress(content.slotCount, content.progress))
         return PlanFileLoad::Read;

@@ -6,6 +6,7 @@
 #include "core/recorder/wave_audio_device.h"
 
 #include <QFileInfo>
+#include <QtNumeric>
 
 namespace lirra {
 
@@ -72,18 +73,24 @@ struct MciInterpreter::WaveEntry {
         }
         return bytes * 1000 / f.bytesPerSecond();
     }
-    qint64 toBytes(qint64 time) const
+    // nullopt when time in bytes does not fit in 64 bits (far beyond any take).
+    std::optional<qint64> toBytes(qint64 time) const
     {
         const PcmFormat &f = device->format();
+        qint64 bytes = 0;
         switch (timeFormat) {
         case TimeFormat::Bytes:
             return device->alignDown(time);
         case TimeFormat::Samples:
-            return time * f.blockAlignBytes();
+            if (qMulOverflow(time, qint64(f.blockAlignBytes()), &bytes))
+                return std::nullopt;
+            return bytes;
         case TimeFormat::Milliseconds:
             break;
         }
-        return device->alignDown(time * f.bytesPerSecond() / 1000);
+        if (qMulOverflow(time, qint64(f.bytesPerSecond()), &bytes))
+            return std::nullopt;
+        return device->alignDown(bytes / 1000);
     }
 };
 
@@ -106,6 +113,13 @@ quint32 MciInterpreter::mciSendString(const QString &command, QString *returnTex
 
 MciError MciInterpreter::send(const QString &command, QString *returnText)
 {
+    // No command the recorder sends comes near this; a longer one is refused before it is split.
+    constexpr qsizetype MaxCommandChars = 64 * 1024;
+    if (command.size() > MaxCommandChars) {
+        if (returnText)
+            returnText->clear();
+        return MciError::UnrecognizedKeyword;
+    }
     QString answer;
     const auto words = splitMciCommand(command);
     MciError result = MciError::None;
@@ -203,7 +217,8 @@ MciError MciInterpreter::open(const QStringList &words)
         return MciError::None;
     }
     if (type == u"sequencer") {
-        if (!QFileInfo(element).isFile())
+        // A NUL would cut the name short on its way to the file system.
+        if (element.contains(QChar(0)) || !QFileInfo(element).isFile())
             return MciError::FileNotFound;
         std::unique_ptr<Sequencer> port =
             m_backends.makeSequencer ? m_backends.makeSequencer() : nullptr;
@@ -330,7 +345,8 @@ MciError MciInterpreter::seek(WaveEntry &wave, const QStringList &words)
     const std::optional<qint64> time = parseNumber(target);
     if (!time)
         return MciError::BadInteger;
-    return wave.device->seekBytes(wave.toBytes(*time));
+    const std::optional<qint64> bytes = wave.toBytes(*time);
+    return bytes ? wave.device->seekBytes(*bytes) : MciError::OutOfRange;
 }
 
 MciError MciInterpreter::play(WaveEntry &wave, const QStringList &words)
@@ -344,7 +360,10 @@ MciError MciInterpreter::play(WaveEntry &wave, const QStringList &words)
         const std::optional<qint64> time = parseNumber(words.at(3));
         if (!time)
             return MciError::BadInteger;
-        fromBytes = wave.toBytes(*time);
+        const std::optional<qint64> bytes = wave.toBytes(*time);
+        if (!bytes)
+            return MciError::OutOfRange;
+        fromBytes = *bytes;
     }
     return wave.device->play(fromBytes);
 }

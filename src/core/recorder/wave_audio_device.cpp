@@ -1,5 +1,6 @@
 #include "core/recorder/wave_audio_device.h"
 
+#include "core/common/atomic_file.h"
 #include "core/media/wav_header.h"
 #include "core/media/wave_device.h"
 
@@ -173,7 +174,9 @@ MciError WaveAudioDevice::stop()
 
 MciError WaveAudioDevice::save(const QString &path)
 {
-    if (path.isEmpty())
+    // A NUL would cut the name short on its way to the file system; a device or FIFO is never
+    // replaced by a regular file.
+    if (path.isEmpty() || path.contains(QChar(0)) || !saveTargetProblem(path).isEmpty())
         return MciError::FileNotSaved;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))

@@ -11,10 +11,10 @@ bool TextLibrary::load(QString *error)
     QString reason;
     QByteArray bytes;
     LibraryContent content;
-    // A library file is at most a few megabytes; 1 GiB is far beyond any real one.
-    const bool ok = readWholeFile(m_path, &bytes, &reason, qint64(1) << 30)
+    const bool ok = readWholeFile(m_path, &bytes, &reason, MaxDataFileBytes)
                     && decodeLibrary(bytes, &content, &reason);
     m_content = ok ? std::move(content) : LibraryContent{};
+    forgetParents();
     if (!ok && error)
         *error = reason;
     return ok;
@@ -44,13 +44,9 @@ qsizetype TextLibrary::parentOf(qsizetype position) const
 {
     if (position <= 0 || position >= nodeCount())
         return -1;
-    const NodeRecord &record = node(position);
-    qsizetype relative = record.relativeIndex - 1;
-    if (relative < 0 || relative >= position)
-        relative = 0;
-    if (record.relation == NodeRecord::RelationChild)
-        return relative;
-    return parentOf(relative);
+    if (!m_tree)
+        m_tree.emplace(m_content);
+    return m_tree->parentOf(position);
 }
 
 bool TextLibrary::sortSiblings(qsizetype selectedPosition, const std::function<void()> &between)
@@ -78,6 +74,7 @@ bool TextLibrary::sortSiblings(qsizetype selectedPosition, const std::function<v
                 nodes.swapItemsAt(i, j);
                 m_content.savedTextLength.swapItemsAt(i, j);
                 m_content.spareLong.swapItemsAt(i, j);
+                forgetParents(); // `between` may ask for parents before the next swap
             }
             if (between)
                 between();

@@ -1,7 +1,7 @@
 #include "core/richtext/rtf_reader.h"
 
 #include "core/common/code_page.h"
-#include "core/richtext/cp936_table.h"
+#include "core/common/cp936_table.h"
 #include "core/richtext/ole_package.h"
 #include "core/richtext/rtf_code_page.h"
 

@@ -1,6 +1,6 @@
 #include "core/richtext/rtf_writer.h"
 
-#include "core/richtext/cp936_table.h"
+#include "core/common/cp936_table.h"
 #include "core/richtext/ole_package.h"
 
 

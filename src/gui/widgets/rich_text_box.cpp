@@ -21,7 +21,6 @@ namespace lirra::gui {
 namespace {
 
 constexpr int TwipsPerPixel = 15;
-constexpr qint64 MaxEmbeddedBytes = qint64(64) << 20;
 
 } // namespace
 
@@ -328,7 +327,7 @@ int RichTextBox::characterAt(const QPoint &viewportPoint) const
 bool RichTextBox::insertPicture(const QString &path)
 {
     QByteArray bytes;
-    if (!readWholeFile(path, &bytes, nullptr, MaxEmbeddedBytes))
+    if (!readWholeFile(path, &bytes, nullptr, MaxSmallFileBytes))
         return false;
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
@@ -364,7 +363,7 @@ bool RichTextBox::insertPicture(const QString &path)
 bool RichTextBox::embedFile(const QString &path)
 {
     RichObject object;
-    if (!QFileInfo(path).isFile() || !readWholeFile(path, &object.fileData, nullptr, MaxEmbeddedBytes))
+    if (!QFileInfo(path).isFile() || !readWholeFile(path, &object.fileData, nullptr, MaxSmallFileBytes))
         return false;
     object.className = QStringLiteral("Package");
     object.fileName = QFileInfo(path).fileName();

@@ -1,9 +1,11 @@
 #include "media/ffmpeg/decode_to_wav.h"
 
+#include "core/common/atomic_file.h"
 #include "core/media/wav_header.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <memory>
 
@@ -219,6 +221,14 @@ DecodeToWavResult Decoder::run(const QString &sourcePath, const QString &targetP
         result.error = error;
         return result;
     };
+    // Checked before anything is read: a FIFO source would block, and a target that is the
+    // source (under any name) or is not a regular file must never be replaced.
+    if (const QFileInfo source(sourcePath); source.exists() && !source.isFile())
+        return fail(QStringLiteral("cannot open %1: not a regular file").arg(sourcePath));
+    if (const QString problem = saveTargetProblem(targetPath); !problem.isEmpty())
+        return fail(QStringLiteral("cannot write %1: %2").arg(targetPath, problem));
+    if (isSameFile(sourcePath, targetPath))
+        return fail(QStringLiteral("cannot write %1: it is the source file itself").arg(targetPath));
     if (QString error = open(sourcePath); !error.isEmpty())
         return fail(cancelled() ? QStringLiteral("cancelled") : error);
 

@@ -1,5 +1,6 @@
 #include "media/mpv/mpv_clip_player.h"
 
+#include "media/mpv/mpv_seek_tracker.h"
 #include "media/mpv/mpv_session.h"
 
 #include <QFileInfo>
@@ -35,6 +36,7 @@ MpvClipPlayer::MpvClipPlayer(const QMap<QString, QString> &extraOptions, QObject
         },
         extraOptions);
     m_session = new MpvSession(options, [this](const mpv_event &e) { onEvent(e); }, this);
+    m_seek = std::make_unique<MpvSeekTracker>(*m_session, [this] { return m_active && !m_paused; });
     m_lastError = m_session->error();
     m_session->observeDouble("time-pos", PropTimePos);
     m_session->observeDouble("duration", PropDuration);
@@ -62,7 +64,7 @@ void MpvClipPlayer::clip_set_source(const QString &source)
     m_timePosMs = 0;
     m_requestedMs = -1;
     m_startMs = -1;
-    m_unpauseAfterSeek = false;
+    m_seek->cancelUnpause();
     m_size = QSize();
     m_title.clear();
     m_session->setFlag("pause", true);
@@ -93,8 +95,8 @@ void MpvClipPlayer::clip_play()
     m_paused = false;
     // mpv may start playing before a seek asked for just now takes effect, and a moment of the old
     // position would be heard: playback then starts once the seek has landed.
-    if (m_seekInFlight || m_startMs >= 0)
-        m_unpauseAfterSeek = true;
+    if (m_seek->inFlight() || m_startMs >= 0)
+        m_seek->unpauseWhenLanded();
     else
         m_session->setFlag("pause", false);
     if (loopActive())
@@ -117,7 +119,7 @@ void MpvClipPlayer::clip_pause()
     if (loopActive() && running())
         m_requestedMs = loopClockPosition(); // mpv's own figure is off after a wrap
     m_paused = true;
-    m_unpauseAfterSeek = false;
+    m_seek->cancelUnpause();
     m_session->setFlag("pause", true);
     updateState();
 }
@@ -126,7 +128,7 @@ void MpvClipPlayer::clip_stop()
 {
     m_session->setFlag("pause", true);
     m_paused = true;
-    m_unpauseAfterSeek = false;
+    m_seek->cancelUnpause();
     m_active = false;
     if (m_loaded)
         seekTo(0);
@@ -161,22 +163,11 @@ void MpvClipPlayer::clip_set_position(qint32 positionMs)
     emitPosition();
 }
 
-void MpvClipPlayer::startDeferredPlay()
-{
-    if (!m_unpauseAfterSeek)
-        return;
-    m_unpauseAfterSeek = false;
-    if (m_active && !m_paused)
-        m_session->setFlag("pause", false);
-}
-
 void MpvClipPlayer::seekTo(qint32 positionMs)
 {
     m_atEnd = false;
     m_requestedMs = positionMs;
-    m_seekInFlight = true;
-    m_seekReplied = false;
-    m_session->seekExactly(positionMs, ++m_seekId);
+    m_seek->seekExactly(positionMs);
 }
 
 void MpvClipPlayer::clip_set_loop(qint32 startMs, qint32 endMs)
@@ -215,7 +206,7 @@ void MpvClipPlayer::onEvent(const mpv_event &event)
                 // Once playback has moved on from a seek, mpv's position is the truth again;
                 // right after the restart it still lags behind the target by the sound queued for
                 // output, and the position shown must not step back.
-                if (!m_seekInFlight && !m_paused && !m_seeking && m_active && m_timePosMs >= m_requestedMs)
+                if (!m_seek->inFlight() && !m_paused && !m_seeking && m_active && m_timePosMs >= m_requestedMs)
                     m_requestedMs = -1;
                 if (m_loaded && m_requestedMs < 0 && !loopActive())
                     emitPosition();
@@ -276,20 +267,16 @@ void MpvClipPlayer::onEvent(const mpv_event &event)
         break;
     }
     case MPV_EVENT_COMMAND_REPLY:
-        if (event.reply_userdata == m_seekId && m_seekInFlight) {
-            m_seekReplied = true;
-            if (event.error < 0) { // nothing to wait for
-                m_seekInFlight = false;
-                m_requestedMs = -1;
-                startDeferredPlay();
-            }
-        }
-        break;
     case MPV_EVENT_PLAYBACK_RESTART:
-        if (m_seekReplied) {
-            m_seekInFlight = false;
-            startDeferredPlay();
+        switch (m_seek->onEvent(event)) {
+        case MpvSeekTracker::Outcome::Failed:
+            m_requestedMs = -1;
+            break;
+        case MpvSeekTracker::Outcome::Restarted:
             updateState();
+            break;
+        case MpvSeekTracker::Outcome::None:
+            break;
         }
         break;
     case MPV_EVENT_END_FILE: {
@@ -300,7 +287,7 @@ void MpvClipPlayer::onEvent(const mpv_event &event)
             m_loaded = false;
             m_active = false;
             m_startMs = -1;
-            m_unpauseAfterSeek = false;
+            m_seek->cancelUnpause();
             updateState();
         } else if (end->reason == MPV_END_FILE_REASON_EOF && !m_loading) {
             m_loaded = false;
@@ -323,7 +310,7 @@ void MpvClipPlayer::updateState()
         state = Stopped;
     else if (m_buffering)
         state = Buffering;
-    else if (m_seeking || (m_seekInFlight && !m_paused))
+    else if (m_seeking || (m_seek->inFlight() && !m_paused))
         state = Seeking;
     else if (m_paused)
         state = Paused;

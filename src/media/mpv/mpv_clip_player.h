@@ -8,11 +8,13 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QTimer>
+#include <memory>
 
 struct mpv_event;
 
 namespace lirra::media {
 
+class MpvSeekTracker;
 class MpvSession;
 
 class MpvClipPlayer : public ClipPlayer {
@@ -44,8 +46,6 @@ public:
 private:
     void onEvent(const mpv_event &event);
     void seekTo(qint32 positionMs);
-    // Unpauses mpv when clip_play waited for a seek that has now landed (or failed).
-    void startDeferredPlay();
     void updateState();
     void emitPosition();
     void onTick();
@@ -57,6 +57,7 @@ private:
     qint32 loopClockPosition() const;
 
     MpvSession *m_session = nullptr;
+    std::unique_ptr<MpvSeekTracker> m_seek;
     QString m_source;
     QString m_lastError;
     QString m_title;
@@ -67,13 +68,7 @@ private:
     bool m_paused = true; // only this object pauses mpv (keep-open's pause at the end is the end)
     bool m_atEnd = false; // the end was reached; mpv's late position reports are stale
     bool m_seeking = false;
-    bool m_unpauseAfterSeek = false; // clip_play came while a seek was on its way
     bool m_buffering = false;
-    // From a seek's request until playback restarts after it; the restart that counts is the
-    // first after the reply to the latest seek command.
-    bool m_seekInFlight = false;
-    bool m_seekReplied = false;
-    quint64 m_seekId = 0;
     qint32 m_timePosMs = 0;
     qint32 m_lengthMs = 0;
     qint32 m_requestedMs = -1; // the seek target, the truth until playback has moved from it

@@ -2,6 +2,7 @@
 
 #include "core/common/atomic_file.h"
 #include "core/media/wav_header.h"
+#include "media/mpv/mpv_seek_tracker.h"
 #include "media/mpv/mpv_session.h"
 #include "media/sdl/sdl_audio_capture.h"
 
@@ -24,6 +25,7 @@ MpvMultimediaControl::MpvMultimediaControl(const QMap<QString, QString> &extraOp
     const QMap<QString, QString> options =
         MpvSession::playerOptions({{QStringLiteral("vid"), QStringLiteral("no")}}, extraOptions);
     m_session = new MpvSession(options, [this](const mpv_event &e) { onEvent(e); }, this);
+    m_seek = std::make_unique<MpvSeekTracker>(*m_session, [this] { return m_playing; });
     m_lastError = m_session->error();
     m_session->observeDouble("time-pos", PropTimePos);
     m_session->observeDouble("duration", PropDuration);
@@ -83,8 +85,10 @@ bool MpvMultimediaControl::open()
     close();
     if (m_fileName.isEmpty())
         return fail(QStringLiteral("no file name to open"));
-    if (!m_fileName.contains(QLatin1String("://")) && !QFileInfo(m_fileName).isFile())
-        return fail(QStringLiteral("cannot open %1: no such file").arg(m_fileName));
+    if (const QFileInfo info(m_fileName); !m_fileName.contains(QLatin1String("://")) && !info.isFile())
+        return fail(QStringLiteral("cannot open %1: %2")
+                        .arg(m_fileName, info.exists() ? QStringLiteral("not a regular file")
+                                                       : QStringLiteral("no such file")));
     if (!m_session->isValid())
         return fail(m_session->error());
     m_openFile = m_fileName;
@@ -114,15 +118,12 @@ bool MpvMultimediaControl::play()
         if (to >= 0)
             perFile += QStringLiteral(",end=") + MpvSession::exactSecondsText(to);
         m_requestedMs = start;
-        m_seekReplied = false;
-        m_session->command({QStringLiteral("loadfile"), m_openFile, QStringLiteral("replace"), perFile},
-                           ++m_seekId);
+        m_seek->commandAsSeek({QStringLiteral("loadfile"), m_openFile, QStringLiteral("replace"), perFile});
         m_loadedWithEnd = to >= 0;
     } else if (from >= 0) {
         seeking = true;
         m_requestedMs = from;
-        m_seekReplied = false;
-        m_session->seekExactly(from, ++m_seekId);
+        m_seek->seekExactly(from);
     }
     m_endMs = to;
     m_atEnd = false;
@@ -130,8 +131,9 @@ bool MpvMultimediaControl::play()
     // mpv may start playing before a seek asked for just now lands, and a moment of the old
     // position would be heard: then playback starts once it has landed. A file loaded again
     // starts where it was told, so it plays at once.
-    m_unpauseAfterSeek = seeking;
-    if (!m_unpauseAfterSeek)
+    if (seeking)
+        m_seek->unpauseWhenLanded();
+    else
         m_session->setFlag("pause", false);
     return true;
 }
@@ -142,21 +144,12 @@ void MpvMultimediaControl::stop()
         m_capture->stop();
         m_recording = false;
     }
-    m_unpauseAfterSeek = false;
+    m_seek->cancelUnpause();
     if (m_playing) {
         m_session->setFlag("pause", true);
         m_requestedMs = m_timePosMs;
         m_playing = false;
     }
-}
-
-void MpvMultimediaControl::startDeferredPlay()
-{
-    if (!m_unpauseAfterSeek)
-        return;
-    m_unpauseAfterSeek = false;
-    if (m_playing)
-        m_session->setFlag("pause", false);
 }
 
 void MpvMultimediaControl::close()
@@ -249,24 +242,20 @@ void MpvMultimediaControl::onEvent(const mpv_event &event)
         }
         return;
     }
-    if (event.event_id == MPV_EVENT_COMMAND_REPLY) {
-        if (event.reply_userdata == m_seekId) {
-            m_seekReplied = true;
-            if (event.error < 0) {
-                m_requestedMs = -1;
-                startDeferredPlay();
-            }
-        }
+    switch (m_seek->onEvent(event)) {
+    case MpvSeekTracker::Outcome::Failed:
+        m_requestedMs = -1;
         return;
-    }
-    if (event.event_id == MPV_EVENT_PLAYBACK_RESTART) {
-        // The first restart after the reply to the latest seek: mpv's position counts again.
-        if (m_seekReplied && m_playing) {
+    case MpvSeekTracker::Outcome::Restarted:
+        // After the reply to the latest seek: mpv's position counts again.
+        if (m_playing)
             m_requestedMs = -1;
-            startDeferredPlay();
-        }
         return;
+    case MpvSeekTracker::Outcome::None:
+        break;
     }
+    if (event.event_id == MPV_EVENT_COMMAND_REPLY || event.event_id == MPV_EVENT_PLAYBACK_RESTART)
+        return;
     if (event.event_id != MPV_EVENT_PROPERTY_CHANGE)
         return;
     const auto *property = static_cast<const mpv_event_property *>(event.data);

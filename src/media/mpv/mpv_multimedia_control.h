@@ -9,11 +9,13 @@
 
 #include <QMap>
 #include <QTimer>
+#include <memory>
 
 struct mpv_event;
 
 namespace lirra::media {
 
+class MpvSeekTracker;
 class MpvSession;
 class SdlAudioCapture;
 
@@ -41,8 +43,6 @@ private:
     bool play();
     void stop();
     void close();
-    // Unpauses mpv when play waited for a seek that has now landed (or failed).
-    void startDeferredPlay();
     bool record();
     bool save();
     bool fail(const QString &error);
@@ -50,6 +50,7 @@ private:
     void updateStatusTimer();
 
     MpvSession *m_session = nullptr;
+    std::unique_ptr<MpvSeekTracker> m_seek;
     SdlAudioCapture *m_capture = nullptr;
     QString m_fileName;
     QString m_openFile;
@@ -61,9 +62,6 @@ private:
     qint32 m_fromMs = -1;
     qint32 m_toMs = -1;
     qint32 m_requestedMs = -1; // last seek target, the truth until playback restarts after it
-    bool m_seekReplied = false;
-    bool m_unpauseAfterSeek = false; // play came with a seek that has not landed yet
-    quint64 m_seekId = 0;
     bool m_loadedWithEnd = false;
     qint32 m_endMs = -1; // the end of the running play, -1 for the end of the file
     qint32 m_timePosMs = 0;

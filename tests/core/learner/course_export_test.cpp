@@ -48,23 +48,24 @@ TextLibrary library()
     return lib;
 }
 
+// The UTF-16LE bytes of text, taken from the string's own code units (the test machine is
+// little-endian) rather than through the codec under test.
+std::optional<QByteArray> bytesOf(const std::optional<QString> &text)
+{
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+    if (!text)
+        return std::nullopt;
+    return QByteArray(reinterpret_cast<const char *>(text->utf16()), text->size() * 2);
+}
+
 CourseRecord header(const QString &label, std::optional<QString> body)
 {
-    CourseRecord r{0, 0, 13189, {}, {}};
-    r.setLabelText(label);
-    if (body)
-        r.setBodyText(*body);
-    return r;
+    return CourseRecord{0, 0, 13189, bytesOf(label), bytesOf(body)};
 }
 
 CourseRecord sentence(std::optional<QString> label, std::optional<QString> body)
 {
-    CourseRecord r{1, 0, 1, {}, {}};
-    if (label)
-        r.setLabelText(*label);
-    if (body)
-        r.setBodyText(*body);
-    return r;
+    return CourseRecord{1, 0, 1, bytesOf(label), bytesOf(body)};
 }
 
 } // namespace
@@ -91,24 +92,34 @@ private slots:
         QCOMPARE(records[8], sentence(u"10"_qs, u"How are you? 你好\r"_qs));
     }
 
+    // The file's bytes, checked by hand against the layout: count, marker, then per record kind,
+    // learned count, state and the two texts (dims 0, or dims 1, count, lower bound 0, bytes).
     void writesTheCourseFile()
     {
         test::TempEnv env;
         const QString path = env.paths.exportCoursePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(writeFileAtomically(path, "an older export"));
+        TextLibrary small;
+        small.content().nodes = {node(u"a.mp3"_qs, 1, 1, u"【000:010】Hi there.\n"_qs),
+                                 node(u"000:010"_qs, 1, NodeRecord::RelationChild)};
+        small.content().savedTextLength = {0, 0};
+        small.content().spareLong = {0, 0};
         QString error;
-        QVERIFY2(exportCourse(library(), path, &error), qPrintable(error));
+        QVERIFY2(exportCourse(small, path, &error), qPrintable(error));
         QByteArray bytes;
         QVERIFY(readWholeFile(path, &bytes));
-        QCOMPARE(bytes, encodeCourse(exportCourseRecords(library())));
-
-        // A later export replaces the whole file.
-        TextLibrary small;
-        small.content().nodes = {node(u"x.mp3"_qs, 1, 1)};
-        small.content().savedTextLength = {0};
-        small.content().spareLong = {0};
-        QVERIFY(exportCourse(small, path));
-        QVERIFY(readWholeFile(path, &bytes));
-        QCOMPARE(bytes, encodeCourse({header(u"x.mp3"_qs, std::nullopt)}));
+        QCOMPARE(bytes.toHex(' '), QByteArray::fromHex(
+                                       "02000000 40e20100"
+                                       // header: kind 0, learned 0, state 13189, "a.mp3", no body
+                                       "00000000 00000000 85330000"
+                                       "0100 0a000000 00000000 61002e006d0070003300"
+                                       "0000"
+                                       // sentence: kind 1, learned 0, state 1, "10", "Hi there.\r"
+                                       "01000000 00000000 01000000"
+                                       "0100 04000000 00000000 31003000"
+                                       "0100 14000000 00000000 48006900200074006800650072006500 2e000d00")
+                                       .toHex(' '));
     }
 };
 

@@ -120,7 +120,10 @@ private slots:
         StudyPlan empty(0);
         QCOMPARE(empty.chooseTask({}, counts), 0);
         QVERIFY(empty.isPlanOver());
-        empty.countPlay();
+        empty.countPlay(); // a plan without slots has nothing to count into
+        QVERIFY(empty.slotProgress().isEmpty());
+        QVERIFY(empty.isPlanOver());
+        QCOMPARE(empty.currentSlot(), 0);
     }
 
     void startsOnAChosenDay()

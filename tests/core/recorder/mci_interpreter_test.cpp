@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace lirra;
 using namespace lirra::test;
 
@@ -152,6 +154,12 @@ private slots:
         QTest::newRow("missing MIDI file")
             << QStringList{"open /nonexistent/song.mid type sequencer alias midi"} << 275u << "";
         QTest::newRow("record with a flag") << QStringList{"record capture insert"} << 259u << "";
+        QTest::newRow("a line over 64 KiB")
+            << QStringList{"status capture mode" + QString(64 * 1024, u' ')} << 259u << "";
+        QTest::newRow("a NUL in a MIDI file name")
+            << QStringList{QStringLiteral("open \"%1\" type sequencer alias midi")
+                               .arg(QCoreApplication::applicationFilePath() + QChar(0) + "x")}
+            << 275u << "";
     }
     void commandResults()
     {
@@ -267,18 +275,49 @@ private slots:
     void failedSaveLeavesNoFile_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("missing folder") << "missing/take.wav";
-        QTest::newRow("a folder") << ".";
+        QTest::addColumn<bool>("fifo"); // the name is a FIFO, which must stay one
+        QTest::newRow("missing folder") << "missing/take.wav" << false;
+        QTest::newRow("a folder") << "." << false;
+        QTest::newRow("a NUL in the name") << QStringLiteral("take.wav") + QChar(0) + "x" << false;
+        QTest::newRow("a FIFO") << "pipe" << true;
     }
     void failedSaveLeavesNoFile()
     {
         QFETCH(QString, name);
+        QFETCH(bool, fifo);
         Rig rig;
         QCOMPARE(rig.send("open new type waveaudio alias capture"), 0u);
         const QString path = rig.dir.filePath(name);
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         QCOMPARE(rig.send("save capture " + quoteMciWord(path)), 286u);
         QVERIFY(!QFileInfo(path).isFile());
         QCOMPARE(QDir(rig.dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 0);
+        struct stat st {};
+        QCOMPARE(fifo, ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    }
+
+    // A time whose bytes do not fit in 64 bits once wrapped onto a small offset inside the take.
+    void timesPast64BitsAreOutOfRange_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("seek") << "seek capture to 104573379102662";
+        QTest::newRow("play") << "play capture from 104573379102662";
+    }
+    void timesPast64BitsAreOutOfRange()
+    {
+        QFETCH(QString, command);
+        Rig rig;
+        QCOMPARE(rig.send("open new type waveaudio alias capture"), 0u);
+        QCOMPARE(rig.send("set capture alignment 4 bitspersample 16 samplespersec 44100 "
+                          "channels 2 bytespersec 176400"),
+                 0u);
+        QCOMPARE(rig.send("record capture"), 0u);
+        rig.wave->deliverCapture(pattern(176400));
+        QCOMPARE(rig.send("stop capture"), 0u);
+        QCOMPARE(rig.send(command), 282u);
+        QCOMPARE(rig.status("position"), "1000");
+        QCOMPARE(rig.status("mode"), "stopped");
     }
 
     void emptyTakeSavesAHeaderOnly()

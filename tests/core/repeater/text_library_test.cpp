@@ -224,6 +224,31 @@ private slots:
             QCOMPARE(library.parentOf(p), expected[p]);
     }
 
+    // A long chain of siblings, each attached to the one before it (a hostile file's shape):
+    // every parent is found, and a change made through the accessors is seen by the next ask.
+    void parentsOfALongChainFollowChanges()
+    {
+        TextLibrary library;
+        LibraryContent &c = library.content();
+        constexpr qint16 Count = 30000;
+        for (qint16 i = 0; i < Count; ++i) {
+            NodeRecord r;
+            r.relativeIndex = i; // 1-based: the node before
+            r.relation = i == 1 ? NodeRecord::RelationChild : NodeRecord::RelationSibling;
+            c.nodes << r;
+            c.savedTextLength << 0;
+            c.spareLong << 0;
+        }
+        for (qsizetype p = 1; p < Count; ++p)
+            QCOMPARE(library.parentOf(p), qsizetype(0));
+
+        library.node(1).relation = NodeRecord::RelationSibling;
+        QCOMPARE(library.parentOf(Count - 1), qsizetype(-1));
+        library.content().nodes[2].relation = NodeRecord::RelationChild;
+        QCOMPARE(library.parentOf(Count - 1), qsizetype(1));
+        QCOMPARE(library.parentOf(1), qsizetype(-1));
+    }
+
     void sortMarksKeepsArraysWithTheirRecords()
     {
         QTemporaryDir dir;

@@ -1,4 +1,5 @@
-#include "tool_commands.h"
+#include "media_module.h"
+#include "tool_output.h"
 
 #include "core/common/atomic_file.h"
 #include "core/demo/demo_builder.h"

@@ -2,12 +2,12 @@
 // command-string interpreter over the real sound devices and prints, for each, the result code,
 // a tab and the return text. "sleep MS" lets the devices run for MS milliseconds.
 
-#include "tool_commands.h"
+#include "media_module.h"
 
 #include "core/common/app_paths.h"
 #include "core/recorder/mci_interpreter.h"
-#include "media/fluidsynth/fluidsynth_sequencer.h"
-#include "media/sdl/sdl_wave_device.h"
+#include "startup/media_factory.h"
+#include "tool_output.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,8 +51,9 @@ int runMci(const QStringList &arguments)
     QString scratch = AppPaths::fromEnvironment().cacheFolder();
     if (!QDir().mkpath(scratch))
         scratch = QDir::tempPath();
-    MciInterpreter mci({[] { return std::make_unique<media::SdlWaveDevice>(); },
-                        [] { return std::make_unique<media::FluidSynthSequencer>(); }},
+    const MediaFactory factory;
+    MciInterpreter mci({[&factory] { return factory.createWaveDevice(); },
+                        [&factory] { return factory.createSequencer(); }},
                        scratch);
     QString line;
     while (readLine(&line)) {
