@@ -1,6 +1,7 @@
 // Video on the user-interface thread: a 640×480, 25 pictures/s clip played on the video surface
 // while a 1 ms timer measures how long the thread is kept from its other work. Prints the
-// pictures drawn per second (target: the clip's 25) and the longest stall (target <= 50 ms).
+// pictures drawn of the clip's pictures (target: every one, 25 a second) and the longest stall
+// (target <= 50 ms).
 // Needs an X display with OpenGL: `xvfb-run -a build/release/bin/video_surface_bench`.
 
 #include "media/media_fixture.h"
@@ -70,9 +71,11 @@ int main(int argc, char **argv)
     ticker.stop();
     const double seconds = playing.elapsed() / 1000.0;
 
-    std::printf("surface %s; %d pictures in %.2f s: %.1f per second (target 25)\n",
-                surface.isAttached() ? "attached" : qPrintable(surface.lastError()), pictures, seconds,
-                pictures / seconds);
+    const int clipPictures = clip.durationMs * 25 / 1000;
+    std::printf("surface %s; %d of the clip's %d pictures drawn (target: all), %.1f per second of the "
+                "clip (target 25); playback took %.2f s\n",
+                surface.isAttached() ? "attached" : qPrintable(surface.lastError()), pictures, clipPictures,
+                pictures * 1000.0 / clip.durationMs, seconds);
     std::printf("longest stall of the user-interface thread: %lld ms (target <= 50 ms)\n",
                 static_cast<long long>(longestStallMs));
     std::printf("stalls over 20 ms (at ms: length ms):");
