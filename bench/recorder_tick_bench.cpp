@@ -8,6 +8,7 @@
 
 #include "core/common/file_dialog_port.h"
 #include "core/common/launcher_port.h"
+#include "core/media/wave_device.h"
 #include "core/recorder/input_box_port.h"
 #include "core/recorder/mci_interpreter.h"
 #include "core/recorder/recorder_session.h"
