@@ -1,7 +1,9 @@
 #include "startup/media_factory.h"
 
+#include "core/recorder/mci_interpreter.h"
 #include "media/alsa/alsa_mixer.h"
 #include "media/espeak/espeak_speech_voice.h"
+#include "media/fluidsynth/fluidsynth_sequencer.h"
 #include "media/ffmpeg/ffmpeg_mp3_decoder.h"
 #include "media/fluidsynth/fluidsynth_sequencer.h"
 #include "media/mpv/mpv_clip_player.h"
@@ -44,6 +46,13 @@ std::unique_ptr<Sequencer> MediaFactory::createSequencer() const
 std::unique_ptr<Mixer> MediaFactory::createMixer() const
 {
     return std::make_unique<media::AlsaMixer>();
+}
+
+std::unique_ptr<CommandStringPort> MediaFactory::createCommandInterpreter(const QString &scratchFolder) const
+{
+    return std::make_unique<MciInterpreter>(
+        MciInterpreter::Backends{[this] { return createWaveDevice(); }, [this] { return createSequencer(); }},
+        scratchFolder);
 }
 
 QWidget *MediaFactory::createVideoSurface(ClipPlayer &player, QWidget *parent) const

@@ -9,6 +9,7 @@
 #include "core/media/sequencer.h"
 #include "core/media/speech_voice.h"
 #include "core/media/wave_device.h"
+#include "core/recorder/command_string_port.h"
 
 #include <memory>
 
@@ -29,6 +30,9 @@ public:
     virtual std::unique_ptr<Sequencer> createSequencer() const;
     // The mixer of the first sound card.
     virtual std::unique_ptr<Mixer> createMixer() const;
+    // The command-string interpreter for wave capture (SDL2 audio) and MIDI playback
+    // (FluidSynth); takes are kept in scratchFolder while their device is open.
+    virtual std::unique_ptr<CommandStringPort> createCommandInterpreter(const QString &scratchFolder) const;
     // A widget that shows the pictures of `player` (one of this factory's players) while it is
     // shown; the player plays sound only before and after. nullptr for a player without pictures.
     // The widget may outlive the player (it then stays black).

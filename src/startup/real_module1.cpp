@@ -74,6 +74,7 @@ std::unique_ptr<QMainWindow> Main(const QString &tail, const AppPaths &paths,
         RepeaterWindow::Ports ports;
         ports.clipPlayer = media.createClipPlayer();
         ports.mixer = media.createMixer();
+        ports.makeCommands = [&media, scratch = paths.cacheFolder()] { return media.createCommandInterpreter(scratch); };
         auto window = std::make_unique<RepeaterWindow>(paths, settings, std::move(ports));
         showMaximisedWindow(window.get());
         window->Timer6()->start();

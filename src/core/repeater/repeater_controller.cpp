@@ -55,6 +55,7 @@ void RepeaterController::load()
     bool ok = false;
     const qsizetype index = startupSetting(QStringLiteral("realindex"), QStringLiteral("1")).trimmed().toLongLong(&ok);
     loadLibrary(ok ? index : 1);
+    writeRememberedLesson();
 }
 
 void RepeaterController::startUpTick()
@@ -117,6 +118,7 @@ void RepeaterController::commitAndSave()
 {
     commitLessonText();
     saveLibrary();
+    writeRememberedLesson();
 }
 
 // ---- showing a node ----
@@ -146,11 +148,17 @@ void RepeaterController::storeEditorInto(qsizetype lesson)
 
 void RepeaterController::rememberLesson(qsizetype lesson)
 {
-    const QString value = QString::number(lesson + 1);
-    if (value == m_rememberedIndex)
+    m_rememberedIndex = QString::number(lesson + 1);
+}
+
+// Writing the settings file costs more than showing a node (it is synced to the disk), so the
+// lesson shown is written when the window loads, before another library opens and at unload.
+void RepeaterController::writeRememberedLesson()
+{
+    if (m_rememberedIndex.isEmpty() || m_rememberedIndex == m_writtenIndex)
         return;
-    m_rememberedIndex = value;
-    saveStartupSetting(QStringLiteral("realindex"), value);
+    m_writtenIndex = m_rememberedIndex;
+    saveStartupSetting(QStringLiteral("realindex"), m_rememberedIndex);
 }
 
 void RepeaterController::updateNodeToolbar()

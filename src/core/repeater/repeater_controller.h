@@ -125,6 +125,7 @@ private:
     void storeEditorInto(qsizetype lesson);
     bool boxShows(LessonTextPort::Box box, qsizetype lesson) const;
     void rememberLesson(qsizetype lesson);
+    void writeRememberedLesson();
     void updateNodeToolbar();
     void updateMediaLineAndCaption(qsizetype position);
     void setDictationEnabled(bool enabled);
@@ -152,7 +153,8 @@ private:
     NodeToolbarState m_nodeToolbar{};
     QString m_windowCaption;
     QString m_mediaLine;
-    QString m_rememberedIndex;
+    QString m_rememberedIndex; // 1-based index of the lesson shown last
+    QString m_writtenIndex;    // the value last written to the settings
     BoxCache m_editorCache;
     BoxCache m_readerCache;
 };

@@ -2,6 +2,7 @@
 
 #include "core/media/volume_slider.h"
 #include "core/repeater/font_menus.h"
+#include "gui/recorder/recorder_window.h"
 #include "gui/repeater/lesson_text_boxes.h"
 #include "gui/repeater/library_tree_icons.h"
 #include "gui/repeater/library_tree_view.h"
@@ -108,7 +109,8 @@ QFrame *newLine(QWidget *parent)
 } // namespace
 
 RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &settings, Ports ports, QWidget *parent)
-    : QMainWindow(parent), m_clipPlayer(std::move(ports.clipPlayer))
+    : QMainWindow(parent), m_clipPlayer(std::move(ports.clipPlayer)), m_settings(&settings),
+      m_dataFolder(paths.dataFolder()), m_makeCommands(std::move(ports.makeCommands))
 {
     setObjectName(QStringLiteral("bofang"));
     setWindowTitle(RepeaterController::windowTitleBase());
@@ -242,10 +244,14 @@ void RepeaterWindow::buildMainToolbar(QWidget *strip)
     QAction *recorder = mainAction(QStringLiteral("录音机"));
     recorder->setMenu(menu);
     if (auto *button = qobject_cast<QToolButton *>(m_toolbar4->widgetForAction(recorder)))
-        button->setPopupMode(QToolButton::InstantPopup);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
     connect(menu, &QMenu::triggered, this, [this](QAction *a) { m_controller->mainMenuClicked(a->objectName()); });
     connect(m_toolbar4, &QToolBar::actionTriggered, this, [this](QAction *a) {
-        if (a->parent() == m_toolbar4)
+        if (a->parent() != m_toolbar4)
+            return;
+        if (a->objectName() == QStringLiteral("录音机"))
+            openRecorder();
+        else
             m_controller->mainToolbarClicked(a->objectName());
     });
 
@@ -518,6 +524,19 @@ void RepeaterWindow::closeEvent(QCloseEvent *event)
 {
     m_controller->unload();
     event->accept();
+}
+
+RecorderWindow *RepeaterWindow::openRecorder()
+{
+    if (!m_recorder) {
+        RecorderWindow::Ports ports;
+        if (m_makeCommands)
+            ports.commands = m_makeCommands();
+        m_recorder = new RecorderWindow(*m_settings, m_dataFolder, std::move(ports), this);
+        m_recorder->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_recorder->openRecorder();
+    return m_recorder;
 }
 
 void RepeaterWindow::onUnloaded()

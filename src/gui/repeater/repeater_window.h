@@ -8,10 +8,13 @@
 #include "core/media/clip_player.h"
 #include "core/media/cls_volume.h"
 #include "core/media/mixer.h"
+#include "core/recorder/command_string_port.h"
 #include "core/repeater/repeater_controller.h"
 #include "core/repeater/repeater_layout.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
 
 #include <memory>
 
@@ -31,6 +34,8 @@ class SplitterBar;
 
 namespace lirra {
 
+class RecorderWindow;
+
 class RepeaterWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -42,6 +47,8 @@ public:
         MessageSink *messages = nullptr;
         FileDialogPort *dialogs = nullptr;
         LauncherPort *launcher = nullptr;
+        // Makes the recorder's command-string interpreter; null: a recorder without a device.
+        std::function<std::unique_ptr<CommandStringPort>()> makeCommands;
     };
 
     RepeaterWindow(const AppPaths &paths, const SettingsStore &settings, Ports ports, QWidget *parent = nullptr);
@@ -50,6 +57,8 @@ public:
     QTimer *Timer6() const { return m_timer6; }
     RepeaterController &controller() { return *m_controller; }
     const RepeaterLayout &layoutTwips() const { return m_layout; }
+    // The "录音机" button: opens the one recorder window as its compact bar.
+    RecorderWindow *openRecorder();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -78,6 +87,10 @@ private:
     std::unique_ptr<clsVolume> m_volume;
     std::unique_ptr<RepeaterController> m_controller;
     MessageSink *m_messages = nullptr;
+    const SettingsStore *m_settings = nullptr;
+    QString m_dataFolder;
+    std::function<std::unique_ptr<CommandStringPort>()> m_makeCommands;
+    QPointer<RecorderWindow> m_recorder;
 
     RepeaterLayout m_layout;
     bool m_syncingSelection = false;

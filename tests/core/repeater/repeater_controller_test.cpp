@@ -115,6 +115,15 @@ private slots:
         QCOMPARE(r.c.nodeToolbar(), (NodeToolbarState{true, false, true, true, true, false, false}));
         QVERIFY(!r.c.dictationEnabled());
         QVERIFY(r.sink.messages.isEmpty());
+
+        // The lesson shown last is remembered when the window unloads.
+        r.c.selectNode(2);
+        QCOMPARE(r.setting("realindex"), QStringLiteral("1"));
+        r.writeLibrary(test::libraryOfShape("A(a1) B(b1)"));
+        r.c.loadLibrary(4);
+        QCOMPARE(r.setting("realindex"), QStringLiteral("1"));
+        r.c.unload();
+        QCOMPARE(r.setting("realindex"), QStringLiteral("3"));
     }
 
     void rememberedIndex_data()

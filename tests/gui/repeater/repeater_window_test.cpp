@@ -209,7 +209,8 @@ private slots:
         r.action("系统音量")->trigger();
         QCOMPARE(r.launcher.calls, (QStringList{"start pavucontrol --tab=3"}));
         auto *recorder = qobject_cast<QToolButton *>(r.child<QToolBar>("Toolbar4")->widgetForAction(r.action("录音机")));
-        QCOMPARE(recorder->popupMode(), QToolButton::InstantPopup);
+        // The button opens the recorder; its arrow shows the menu.
+        QCOMPARE(recorder->popupMode(), QToolButton::MenuButtonPopup);
 
         // F11 shows the selected node again, wherever the focus is.
         r.window->activateWindow();

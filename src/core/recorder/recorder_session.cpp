@@ -1,0 +1,361 @@
+#include "core/recorder/recorder_session.h"
+
+#include "core/recorder/recorder_texts.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace lirra {
+
+namespace {
+const QString App = QStringLiteral("AudioRecorder");
+const QString Section = QStringLiteral("StartUp");
+const QString CrLf = QStringLiteral("\r\n");
+constexpr int QuarterHourSecs = 15 * 60;
+constexpr qint64 EmptySliderMaximumMs = 10;
+} // namespace
+
+void RecorderSession::TickFilter::showMessage(const QString &text, const QString &title, MessageIcon icon)
+{
+    if (m_inTick) {
+        m_shownThisTick.insert(text);
+        if (m_shownLastTick.contains(text))
+            return;
+    }
+    m_target.showMessage(text, title, icon);
+}
+
+void RecorderSession::TickFilter::beginTick()
+{
+    m_inTick = true;
+    m_shownThisTick.clear();
+}
+
+void RecorderSession::TickFilter::endTick()
+{
+    m_inTick = false;
+    m_shownLastTick = m_shownThisTick;
+}
+
+RecorderSession::RecorderSession(CommandStringPort &commands, MessageSink &messages, const WallClock &clock,
+                                 const SettingsStore &settings, FileDialogPort &dialogs, InputBoxPort &inputs,
+                                 LauncherPort &launcher, QString dataFolder)
+    : m_filter(messages), m_messages(messages), m_clock(clock), m_settings(settings), m_dialogs(dialogs),
+      m_inputs(inputs), m_launcher(launcher), m_wave(commands, m_filter), m_dataFolder(std::move(dataFolder)),
+      m_saveFolder(m_dataFolder)
+{
+}
+
+void RecorderSession::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    m_wave.setCaptionPrefix(QStringLiteral("Lirra录音机"));
+    m_wave.openCapture();
+    readSettings();
+    m_wave.setManualRecording(true);
+    m_programmedDone = m_programmedRunning = m_playing = false;
+    m_wave.applyCaptureFormat();
+    m_startTime = m_clock.now().addSecs(QuarterHourSecs);
+    m_stopTime = m_startTime.addSecs(QuarterHourSecs);
+    m_wave.setMidiFile({});
+}
+
+void RecorderSession::unload()
+{
+    if (!m_loaded || m_unloaded)
+        return;
+    m_unloaded = true;
+    m_wave.closeCapture();
+    writeSettings();
+    m_wave.finishRename();
+}
+
+void RecorderSession::readSettings()
+{
+    auto get = [this](const char *key, const QString &fallback) {
+        return m_settings.get(App, Section, QString::fromLatin1(key), fallback);
+    };
+    m_wave.setCaptureRate(parseCaptureRate(get("Rate", QStringLiteral("11025"))));
+    m_wave.setCaptureChannels(parseCaptureChannels(get("Channels", QStringLiteral("1"))));
+    m_wave.setCaptureBits(parseCaptureBits(get("Resolution", QStringLiteral("16"))));
+    const QString defaultName = QDir(m_dataFolder).filePath(QStringLiteral("Radio.wav"));
+    QString name = get("WaveFileName", defaultName);
+    // The stored default of another platform names no place here.
+    if (name.compare(QStringLiteral("C:\\Radio.wav"), Qt::CaseInsensitive) == 0)
+        name = defaultName;
+    m_waveFileName = name;
+    m_waveAutomaticSave = parseAutomaticSave(get("WaveAutomaticSave", QStringLiteral("True")));
+}
+
+void RecorderSession::writeSettings()
+{
+    auto put = [this](const char *key, const QString &value) {
+        m_settings.save(App, Section, QString::fromLatin1(key), value);
+    };
+    put("Rate", QString::number(m_wave.captureRate()));
+    put("Channels", QString::number(m_wave.captureChannels()));
+    put("Resolution", QString::number(m_wave.captureBits()));
+    put("WaveFileName", m_waveFileName);
+    put("WaveAutomaticSave", m_waveAutomaticSave ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void RecorderSession::startTake()
+{
+    m_wave.openCapture();
+    m_wave.applyCaptureFormat();
+    m_wave.startCapture();
+    m_recording = true;
+    m_stopEnabled = true;
+    m_playEnabled = m_saveEnabled = m_recordEnabled = false;
+}
+
+void RecorderSession::record()
+{
+    startTake();
+    m_startTime = m_clock.now();
+}
+
+void RecorderSession::stop()
+{
+    m_wave.stopCapture();
+    m_saveEnabled = m_playEnabled = true;
+    m_stopEnabled = false;
+    const qint64 positionMs = m_wave.capturePosition();
+    if (positionMs != 0) {
+        if ((m_wave.manualRecording() && !m_playing) || (!m_wave.manualRecording() && m_programmedRunning))
+            m_sliderMaximumMs = positionMs;
+    } else {
+        m_sliderMaximumMs = EmptySliderMaximumMs;
+    }
+    m_sliderValueMs = qMin(m_sliderValueMs, m_sliderMaximumMs);
+    if (m_programmedRunning)
+        m_programmedDone = true;
+    // Only the end of a recording is a stop time: a manual take is named by its recording times
+    // even after it was played back and that playback was stopped.
+    if (m_recording)
+        m_stopTime = m_clock.now();
+    m_recording = false;
+    m_programmedRunning = m_playing = false;
+    switchToManual();
+}
+
+void RecorderSession::play()
+{
+    m_wave.playCaptureFrom(m_sliderValueMs);
+    m_playing = true;
+    m_stopEnabled = true;
+    m_playEnabled = false;
+}
+
+void RecorderSession::save()
+{
+    const QString proposal = manualSaveProposal(m_wave.midiFile(), m_startTime, m_stopTime);
+    const QString start = QFileInfo(proposal).isAbsolute() ? proposal : QDir(m_saveFolder).filePath(proposal);
+    const QString chosen = m_dialogs.saveFileName(QStringLiteral("保存录音"), start,
+                                                  QStringLiteral("WAV file (*.wav)"), QString());
+    if (chosen.isEmpty())
+        return;
+    rememberFolderOf(chosen);
+    m_wave.saveCapture(chosen);
+}
+
+void RecorderSession::resetToIdle()
+{
+    m_sliderMaximumMs = EmptySliderMaximumMs;
+    m_sliderValueMs = 0;
+    m_recordEnabled = true;
+    m_stopEnabled = m_playEnabled = m_saveEnabled = false;
+    m_wave.openCapture();
+    readSettings();
+    m_wave.setManualRecording(true);
+    m_programmedDone = m_programmedRunning = m_playing = m_recording = false;
+    m_wave.applyCaptureFormat();
+}
+
+void RecorderSession::settings()
+{
+    resetToIdle();
+    switchToManual();
+}
+
+void RecorderSession::reset()
+{
+    resetToIdle();
+    m_wave.setMidiFile({});
+    m_wave.finishRename();
+}
+
+void RecorderSession::compactReset()
+{
+    m_command3Caption = QStringLiteral("录音");
+    reset();
+}
+
+void RecorderSession::compactRecordOrPlay()
+{
+    if (m_command3Caption == QStringLiteral("录音")) {
+        m_command3Caption = QStringLiteral("播放");
+        record();
+    } else {
+        stop();
+        play();
+    }
+}
+
+QString RecorderSession::timesText() const
+{
+    return QStringLiteral("Start time:  ") + recorderTimeText(m_startTime) + CrLf + QStringLiteral("Stop time:  ")
+           + recorderTimeText(m_stopTime);
+}
+
+void RecorderSession::tick()
+{
+    if (m_inTick || !m_loaded || m_unloaded)
+        return;
+    m_inTick = true;
+    m_filter.beginTick();
+    const QString times = timesText();
+    QString status = m_wave.captureStatistics();
+    if (!m_wave.manualRecording()) {
+        status += QStringLiteral("Programmed recording");
+        status += m_waveAutomaticSave ? QStringLiteral(" (automatic save)") : QStringLiteral(" (manual save)");
+        status += CrLf + CrLf + times;
+    }
+    m_statisticsText = status;
+    const QString mode = m_wave.captureMode();
+    if (mode != m_caption)
+        m_caption = mode;
+    if (m_caption.contains(QStringLiteral("stopped"))) {
+        m_stopEnabled = false;
+        m_playEnabled = true;
+    }
+
+    const QDateTime now = m_clock.now();
+    if (!m_wave.manualRecording() && !m_programmedDone && !m_programmedRunning && now > m_startTime) {
+        startTake();
+        m_programmedRunning = true;
+    }
+    m_filter.endTick();
+    // The programmed stop's messages are shown whole: they belong to this one take.
+    if (!m_wave.manualRecording() && !m_programmedDone && now > m_stopTime)
+        finishProgrammedTake();
+    m_inTick = false;
+}
+
+void RecorderSession::finishProgrammedTake()
+{
+    m_wave.stopCapture();
+    m_saveEnabled = m_playEnabled = true;
+    m_stopEnabled = false;
+    const qint64 positionMs = m_wave.capturePosition();
+    m_sliderMaximumMs = positionMs > 0 ? positionMs : EmptySliderMaximumMs;
+    m_sliderValueMs = qMin(m_sliderValueMs, m_sliderMaximumMs);
+    m_programmedRunning = m_recording = false;
+    m_programmedDone = true;
+    if (m_waveAutomaticSave) {
+        const QString name = QDir(m_saveFolder).filePath(automaticSaveName(m_startTime, m_stopTime));
+        m_waveFileName = name;
+        if (m_wave.saveCapture(name))
+            m_messages.showMessage(QStringLiteral("Recording has been saved") + CrLf + QStringLiteral("Filename: ")
+                                   + name);
+        else
+            m_messages.showMessage(QStringLiteral("Recording is ready") + CrLf
+                                   + QStringLiteral("Don't forget to save recording..."));
+    } else {
+        m_messages.showMessage(QStringLiteral("Recording is ready") + CrLf
+                               + QStringLiteral("Don't forget to save recording..."));
+    }
+    switchToManual();
+}
+
+void RecorderSession::switchToManual()
+{
+    m_wave.setManualRecording(true);
+    m_recordEnabled = true;
+}
+
+void RecorderSession::chooseManualRecording()
+{
+    switchToManual();
+}
+
+void RecorderSession::chooseProgrammedRecording()
+{
+    m_wave.setManualRecording(false);
+    m_recordEnabled = false;
+    const QDateTime now = m_clock.now();
+    if (m_startTime < now) {
+        m_startTime = now.addSecs(QuarterHourSecs);
+        m_stopTime = m_startTime.addSecs(QuarterHourSecs);
+    }
+}
+
+QDateTime RecorderSession::askTime(const QString &prompt, const QString &title, const QDateTime &proposal)
+{
+    const QString answer = m_inputs.ask(prompt, title, recorderTimeText(proposal));
+    if (answer.isEmpty())
+        return {};
+    const QDateTime time = parseRecorderTime(answer);
+    if (!time.isValid())
+        m_messages.showMessage(QStringLiteral("输入的时间无效！"));
+    return time;
+}
+
+void RecorderSession::askStartTime()
+{
+    const QDateTime time = askTime(QStringLiteral("输入开始录音时间"), QStringLiteral("开始时间"), m_startTime);
+    if (!time.isValid())
+        return;
+    const QDateTime now = m_clock.now();
+    if (time < now) {
+        m_messages.showMessage(QStringLiteral("Recording events in the past is not possible..."));
+        m_startTime = now.addSecs(QuarterHourSecs);
+    } else {
+        m_startTime = time;
+    }
+    if (m_stopTime < m_startTime)
+        m_stopTime = m_startTime.addSecs(QuarterHourSecs);
+}
+
+void RecorderSession::askStopTime()
+{
+    const QDateTime proposal = m_startTime > m_stopTime ? m_startTime.addSecs(QuarterHourSecs) : m_stopTime;
+    const QDateTime time = askTime(QStringLiteral("输入录音结束时间"), QStringLiteral("结束时间"), proposal);
+    if (!time.isValid())
+        return;
+    if (time < m_startTime) {
+        m_messages.showMessage(QStringLiteral("结束时间必须大于开始时间！"));
+        m_stopTime = m_startTime.addSecs(5 * 60);
+    } else {
+        m_stopTime = time;
+    }
+}
+
+void RecorderSession::askFileName()
+{
+    m_waveFileName = m_inputs.ask(QStringLiteral("文件名： "), QStringLiteral("保存录音到文件"), m_waveFileName);
+}
+
+void RecorderSession::chooseMidiFile()
+{
+    const QString chosen = m_dialogs.openFileName(QStringLiteral("选择 MIDI 文件"), m_saveFolder,
+                                                  QStringLiteral("Midi file (*.mid *.MID *.midi)"));
+    if (chosen.isEmpty())
+        return;
+    rememberFolderOf(chosen);
+    m_wave.setMidiFile(modWave::shortPathOf(chosen));
+}
+
+void RecorderSession::openRecordingControls()
+{
+    m_launcher.startProgram(QStringLiteral("pavucontrol"), {QStringLiteral("--tab=4")});
+}
+
+void RecorderSession::rememberFolderOf(const QString &path)
+{
+    m_saveFolder = QFileInfo(path).absolutePath();
+}
+
+} // namespace lirra

@@ -1,0 +1,89 @@
+#include "core/recorder/recorder_texts.h"
+
+#include <QFileInfo>
+
+namespace lirra {
+
+namespace {
+const QString TimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+constexpr int MaxTimeTextLength = 64;
+
+QString timeName(const QDateTime &start, const QDateTime &stop)
+{
+    return QStringLiteral("Radio_from_") + recorderTimeText(start) + QStringLiteral("_to_")
+           + recorderTimeText(stop);
+}
+
+int parseBounded(const QString &text, int lowest, int highest, int fallback)
+{
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    return ok && value >= lowest && value <= highest ? int(value) : fallback;
+}
+} // namespace
+
+QString recorderTimeText(const QDateTime &time)
+{
+    return time.toString(TimeFormat);
+}
+
+QDateTime parseRecorderTime(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > MaxTimeTextLength)
+        return {};
+    QDateTime parsed = QDateTime::fromString(t, TimeFormat);
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm"));
+    return parsed;
+}
+
+QString manualSaveProposal(const QString &midiFile, const QDateTime &start, const QDateTime &stop)
+{
+    if (!midiFile.isEmpty()) {
+        const QFileInfo info(midiFile);
+        const QString suffix = info.suffix();
+        QString proposal = suffix.isEmpty() ? midiFile
+                                            : midiFile.left(midiFile.size() - suffix.size() - 1);
+        proposal += QStringLiteral(".wav");
+        if (proposal != midiFile)
+            return proposal;
+    }
+    QString name = timeName(start, stop);
+    name.replace(QLatin1Char(':'), QLatin1Char('-'));
+    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return name;
+}
+
+QString automaticSaveName(const QDateTime &start, const QDateTime &stop)
+{
+    QString name = timeName(start, stop);
+    name.replace(QLatin1Char(':'), QLatin1Char('.'));
+    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    return name + QStringLiteral(".wav");
+}
+
+int parseCaptureRate(const QString &text)
+{
+    return parseBounded(text, 1000, 192000, 11025);
+}
+
+int parseCaptureChannels(const QString &text)
+{
+    const int channels = parseBounded(text, 1, 2, 1);
+    return channels;
+}
+
+int parseCaptureBits(const QString &text)
+{
+    const int bits = parseBounded(text, 8, 16, 16);
+    return bits == 8 || bits == 16 ? bits : 16;
+}
+
+bool parseAutomaticSave(const QString &text)
+{
+    return text.trimmed().compare(QStringLiteral("False"), Qt::CaseInsensitive) != 0;
+}
+
+} // namespace lirra

@@ -1,0 +1,33 @@
+#pragma once
+// Pure functions of the recorder: the date-and-time text, the two names a take is saved under,
+// and the recorder settings read with their bounds.
+
+#include <QDateTime>
+#include <QString>
+
+namespace lirra {
+
+// The one date-and-time text of the recorder: "yyyy-MM-dd HH:mm:ss". It holds no "/", so the
+// generated names need no replacement for it.
+QString recorderTimeText(const QDateTime &time);
+
+// Parses recorderTimeText's form back, the seconds optional, blanks around allowed. An invalid
+// QDateTime for anything else (impossible dates, "25:00", overlong text).
+QDateTime parseRecorderTime(const QString &text);
+
+// The name proposed when the user saves a take. With a MIDI file: that file with its extension
+// (any case) replaced by ".wav" (never the MIDI file itself). Otherwise "Radio_from_<start>_to_<stop>"
+// with ":" and "/" as "-" and " " as "_", without extension.
+QString manualSaveProposal(const QString &midiFile, const QDateTime &start, const QDateTime &stop);
+
+// The file name of an automatically saved programmed take: "Radio_from_<start>_to_<stop>.wav"
+// with ":" as "." and " " as "_".
+QString automaticSaveName(const QDateTime &start, const QDateTime &stop);
+
+// Settings values read with their defaults: a value out of its set gives the default.
+int parseCaptureRate(const QString &text);      // whole number 1000..192000, else 11025
+int parseCaptureChannels(const QString &text);  // 1 or 2, else 1
+int parseCaptureBits(const QString &text);      // 8 or 16, else 16
+bool parseAutomaticSave(const QString &text);   // "True"/"False" in any case, else true
+
+} // namespace lirra

@@ -1,0 +1,539 @@
+// The recorder without its window: manual takes, saving, programmed recording by a clock the test
+// sets, the settings read with their bounds, the time and name rules and the window geometry.
+
+#include "core/recorder/mci_interpreter.h"
+#include "core/recorder/mci_tokens.h"
+#include "core/recorder/recorder_geometry.h"
+#include "core/recorder/recorder_session.h"
+#include "core/recorder/recorder_texts.h"
+#include "support/fakes/fake_command_string_port.h"
+#include "support/fakes/fake_file_dialogs.h"
+#include "support/fakes/fake_input_box.h"
+#include "support/fakes/fake_launcher.h"
+#include "support/fakes/fake_wave_device.h"
+#include "support/manual_wall_clock.h"
+#include "support/recording_message_sink.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+using namespace lirra;
+using namespace lirra::test;
+
+namespace {
+
+const QString Saved = QStringLiteral("Recording has been saved\r\nFilename: ");
+const QString Ready = QStringLiteral("Recording is ready\r\nDon't forget to save recording...");
+
+QDateTime at(int hour, int minute, int second = 0)
+{
+    return {QDate(2026, 3, 14), QTime(hour, minute, second)};
+}
+
+// A sink that can act while a message is "shown", as a message box's event loop does.
+class ReentrantSink : public RecordingMessageSink {
+public:
+    void showMessage(const QString &text, const QString &title, MessageIcon icon) override
+    {
+        RecordingMessageSink::showMessage(text, title, icon);
+        if (whileShown)
+            whileShown();
+    }
+    std::function<void()> whileShown;
+};
+
+struct Rig {
+    explicit Rig(CommandStringPort *port = nullptr, QString dataFolder = {})
+        : settings(dir.filePath(QStringLiteral("config"))),
+          session(port ? *port : commands, sink, clock, settings, dialogs, inputs, launcher,
+                  dataFolder.isEmpty() ? dir.filePath(QStringLiteral("data")) : dataFolder)
+    {
+        commands.answers.insert(QStringLiteral("status capture position"), QStringLiteral("12000"));
+        commands.answers.insert(QStringLiteral("status capture mode"), QStringLiteral("recording"));
+    }
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const auto &m : sink.messages)
+            list << m.text;
+        return list;
+    }
+    QString stored(const char *key) const
+    {
+        return settings.get(QStringLiteral("AudioRecorder"), QStringLiteral("StartUp"), QString::fromLatin1(key),
+                            QStringLiteral("<none>"));
+    }
+    void store(const QString &key, const QString &value)
+    {
+        settings.save(QStringLiteral("AudioRecorder"), QStringLiteral("StartUp"), key, value);
+    }
+    // Load, then programmed recording from 9:10 to 9:20.
+    void programmed(bool automaticSave)
+    {
+        session.load();
+        session.chooseProgrammedRecording();
+        inputs.answers = {QStringLiteral("2026-03-14 09:10:00"), QStringLiteral("2026-03-14 09:20")};
+        session.askStartTime();
+        session.askStopTime();
+        session.setWaveAutomaticSave(automaticSave);
+        commands.sent.clear();
+    }
+
+    QTemporaryDir dir;
+    FakeCommandStringPort commands;
+    ReentrantSink sink;
+    ManualWallClock clock;
+    SettingsStore settings;
+    FakeFileDialogs dialogs;
+    FakeInputBox inputs;
+    FakeLauncher launcher;
+    RecorderSession session;
+};
+
+QString buttons(const RecorderSession &s)
+{
+    QString b;
+    b += s.recordEnabled() ? u'R' : u'-';
+    b += s.stopEnabled() ? u'S' : u'-';
+    b += s.playEnabled() ? u'P' : u'-';
+    b += s.saveEnabled() ? u'V' : u'-';
+    return b;
+}
+
+} // namespace
+
+class RecorderSessionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void loadOpensTheDeviceAndProposesTimes()
+    {
+        Rig r;
+        r.session.load();
+        QCOMPARE(r.commands.sent, (QStringList{"close all", "open new type waveaudio alias capture",
+                                               "seek capture to start",
+                                               "set capture alignment 2 bitspersample 16 samplespersec 11025 "
+                                               "channels 1 bytespersec 22050"}));
+        QCOMPARE(buttons(r.session), QStringLiteral("R---"));
+        QCOMPARE(r.session.startTime(), at(9, 15));
+        QCOMPARE(r.session.stopTime(), at(9, 30));
+        QCOMPARE(r.session.waveFileName(), r.dir.filePath(QStringLiteral("data/Radio.wav")));
+        QVERIFY(r.session.waveAutomaticSave());
+        QCOMPARE(r.session.sliderMaximumMs(), qint64(10));
+
+        // Unloading closes the device and writes the five settings, once.
+        r.session.setCaptureRate(44100);
+        r.session.unload();
+        r.session.unload();
+        QCOMPARE(r.commands.sent.count(QStringLiteral("close capture")), 1);
+        QCOMPARE(r.stored("Rate"), QStringLiteral("44100"));
+        QCOMPARE(r.stored("Channels"), QStringLiteral("1"));
+        QCOMPARE(r.stored("Resolution"), QStringLiteral("16"));
+        QCOMPARE(r.stored("WaveFileName"), r.dir.filePath(QStringLiteral("data/Radio.wav")));
+        QCOMPARE(r.stored("WaveAutomaticSave"), QStringLiteral("True"));
+    }
+
+    void badSettingsFallBack_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<bool>("automatic");
+        QTest::newRow("rate abc") << "Rate" << "abc" << 11025 << 1 << 16 << true;
+        QTest::newRow("rate 0") << "Rate" << "0" << 11025 << 1 << 16 << true;
+        QTest::newRow("rate -1") << "Rate" << "-1" << 11025 << 1 << 16 << true;
+        QTest::newRow("rate huge") << "Rate" << "9999999999" << 11025 << 1 << 16 << true;
+        QTest::newRow("rate 44100") << "Rate" << "44100" << 44100 << 1 << 16 << true;
+        QTest::newRow("channels 3") << "Channels" << "3" << 11025 << 1 << 16 << true;
+        QTest::newRow("channels 2") << "Channels" << "2" << 11025 << 2 << 16 << true;
+        QTest::newRow("resolution 12") << "Resolution" << "12" << 11025 << 1 << 16 << true;
+        QTest::newRow("resolution 8") << "Resolution" << "8" << 11025 << 1 << 8 << true;
+        QTest::newRow("save maybe") << "WaveAutomaticSave" << "maybe" << 11025 << 1 << 16 << true;
+        QTest::newRow("save false") << "WaveAutomaticSave" << "False" << 11025 << 1 << 16 << false;
+    }
+    void badSettingsFallBack()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        Rig r;
+        r.store(key, value);
+        r.session.load();
+        QTEST(r.session.wave().captureRate(), "rate");
+        QTEST(r.session.wave().captureChannels(), "channels");
+        QTEST(r.session.wave().captureBits(), "bits");
+        QTEST(r.session.waveAutomaticSave(), "automatic");
+    }
+
+    void manualTakeIsNamedByItsRecordingTimes()
+    {
+        Rig r;
+        r.session.load();
+        r.session.record();
+        QCOMPARE(r.commands.sent.last(), QStringLiteral("record capture"));
+        QCOMPARE(buttons(r.session), QStringLiteral("-S--"));
+        r.clock.advanceSecs(12);
+        r.session.stop();
+        QCOMPARE(buttons(r.session), QStringLiteral("R-PV"));
+        QCOMPARE(r.session.sliderMaximumMs(), qint64(12000));
+        QCOMPARE(r.session.startTime(), at(9, 0));
+        QCOMPARE(r.session.stopTime(), at(9, 0, 12));
+
+        // Playing back from a point and stopping that playback keeps the recording's times.
+        r.session.setSliderValueMs(2500);
+        r.session.play();
+        QCOMPARE(r.commands.sent.last(), QStringLiteral("play capture from 2500"));
+        QCOMPARE(buttons(r.session), QStringLiteral("RS-V"));
+        r.clock.advanceSecs(60);
+        r.session.stop();
+        QCOMPARE(r.session.stopTime(), at(9, 0, 12));
+        QCOMPARE(r.session.sliderMaximumMs(), qint64(12000));
+
+        // A cancelled save sends nothing; the proposal has no extension and sits in the data folder.
+        r.commands.sent.clear();
+        r.session.save();
+        QCOMPARE(r.dialogs.requests.last().folder,
+                 r.dir.filePath(QStringLiteral("data/Radio_from_2026-03-14_09-00-00_to_2026-03-14_09-00-12")));
+        QVERIFY(r.commands.sent.isEmpty());
+        const QString chosen = r.dir.filePath(QStringLiteral("takes/one.wav"));
+        r.dialogs.answers << chosen;
+        r.session.save();
+        QCOMPARE(r.commands.sent, QStringList{QStringLiteral("save capture ") + quoteMciWord(chosen)});
+        QCOMPARE(r.session.saveFolder(), r.dir.filePath(QStringLiteral("takes")));
+        QVERIFY(r.sink.messages.isEmpty());
+    }
+
+    void compactBarRecordsThenPlays()
+    {
+        Rig r;
+        r.session.load();
+        r.session.setWide(false);
+        r.session.compactRecordOrPlay();
+        QCOMPARE(r.session.command3Caption(), QStringLiteral("播放"));
+        QCOMPARE(r.commands.sent.last(), QStringLiteral("record capture"));
+        r.commands.sent.clear();
+        r.session.compactRecordOrPlay();
+        QCOMPARE(r.commands.sent.first(), QStringLiteral("stop capture"));
+        QCOMPARE(r.commands.sent.last(), QStringLiteral("play capture from 0"));
+        QCOMPARE(r.session.command3Caption(), QStringLiteral("播放"));
+        r.session.compactReset();
+        QCOMPARE(r.session.command3Caption(), QStringLiteral("录音"));
+        QCOMPARE(buttons(r.session), QStringLiteral("R---"));
+        QCOMPARE(r.session.sliderMaximumMs(), qint64(10));
+    }
+
+    void tickShowsStatusAndCaption()
+    {
+        Rig r;
+        r.session.load();
+        r.session.setWide(false);
+        r.session.tick();
+        QCOMPARE(r.session.caption(), QStringLiteral("recording"));
+        r.session.setWide(true);
+        r.commands.answers.insert(QStringLiteral("status capture mode"), QStringLiteral("stopped"));
+        r.session.tick();
+        QCOMPARE(r.session.caption(), QStringLiteral("Lirra录音机：stopped"));
+        QCOMPARE(buttons(r.session), QStringLiteral("R-P-"));
+        QVERIFY(r.session.statisticsText().startsWith(QStringLiteral("Length recording")));
+
+        r.session.chooseProgrammedRecording();
+        r.session.tick();
+        QVERIFY(r.session.statisticsText().endsWith(
+            QStringLiteral("Programmed recording (automatic save)\r\n\r\nStart time:  2026-03-14 09:15:00\r\n"
+                           "Stop time:  2026-03-14 09:30:00")));
+    }
+
+    void programmedTakeRunsByTheClock_data()
+    {
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<bool>("oneTick");
+        QTest::newRow("automatic save") << true << false;
+        QTest::newRow("manual save") << false << false;
+        QTest::newRow("start and stop in one tick") << true << true;
+    }
+    void programmedTakeRunsByTheClock()
+    {
+        QFETCH(bool, automatic);
+        QFETCH(bool, oneTick);
+        Rig r;
+        r.programmed(automatic);
+        QCOMPARE(r.session.recordEnabled(), false);
+
+        r.clock.time = at(9, 10);
+        r.session.tick();
+        QVERIFY(!r.commands.sent.contains(QStringLiteral("record capture")));
+        if (!oneTick) {
+            r.clock.time = at(9, 10, 1);
+            r.session.tick();
+            QCOMPARE(r.commands.sent.count(QStringLiteral("record capture")), 1);
+            QVERIFY(r.session.programmedRunning());
+            QCOMPARE(buttons(r.session), QStringLiteral("-S--"));
+            r.clock.time = at(9, 20);
+            r.session.tick();
+            QVERIFY(r.session.programmedRunning());
+        }
+        r.clock.time = at(9, 20, 1);
+        r.session.tick();
+        QCOMPARE(r.commands.sent.count(QStringLiteral("record capture")), 1);
+        QCOMPARE(r.commands.sent.count(QStringLiteral("stop capture")), 1);
+        QVERIFY(!r.session.programmedRunning());
+        QVERIFY(r.session.programmedDone());
+        QCOMPARE(buttons(r.session), QStringLiteral("R-PV"));
+        QCOMPARE(r.session.sliderMaximumMs(), qint64(12000));
+        QVERIFY(r.session.wave().manualRecording());
+        const QString name = r.dir.filePath(
+            QStringLiteral("data/Radio_from_2026-03-14_09.10.00_to_2026-03-14_09.20.00.wav"));
+        if (automatic) {
+            QCOMPARE(r.texts(), QStringList{Saved + name});
+            QCOMPARE(r.session.waveFileName(), name);
+            QVERIFY(r.commands.sent.contains(QStringLiteral("save capture ") + quoteMciWord(name)));
+        } else {
+            QCOMPARE(r.texts(), QStringList{Ready});
+        }
+        // The take ran once: later ticks start nothing.
+        r.clock.time = at(9, 30);
+        r.session.tick();
+        QCOMPARE(r.commands.sent.count(QStringLiteral("record capture")), 1);
+    }
+
+    void programmedTakeStoppedByHand()
+    {
+        Rig r;
+        r.programmed(true);
+        r.clock.time = at(9, 11);
+        r.session.tick();
+        r.clock.time = at(9, 12);
+        r.session.stop();
+        QVERIFY(r.session.programmedDone());
+        QVERIFY(r.session.wave().manualRecording());
+        QCOMPARE(r.session.stopTime(), at(9, 12));
+        r.clock.time = at(9, 25);
+        r.session.tick();
+        QCOMPARE(r.commands.sent.count(QStringLiteral("record capture")), 1);
+        QVERIFY(r.sink.messages.isEmpty());
+    }
+
+    void clockSetBackDuringAProgrammedTake()
+    {
+        Rig r;
+        r.programmed(true);
+        r.clock.time = at(9, 11);
+        r.session.tick();
+        r.clock.time = at(8, 0);
+        r.session.tick();
+        QVERIFY(r.session.programmedRunning());
+        QCOMPARE(r.commands.sent.count(QStringLiteral("record capture")), 1);
+        r.clock.time = at(9, 21);
+        r.session.tick();
+        QVERIFY(r.session.programmedDone());
+        QCOMPARE(r.sink.messages.size(), 1);
+    }
+
+    // A failed automatic save shows the failure and the take stays ready to be saved by hand.
+    void failedAutomaticSaveIsNotReportedAsSaved()
+    {
+        QTemporaryDir dir;
+        MciInterpreter mci({[] { return std::make_unique<FakeWaveDevice>(); }, nullptr}, dir.path());
+        Rig r(&mci, dir.filePath(QStringLiteral("missing/folder")));
+        r.programmed(true);
+        r.clock.time = at(9, 21);
+        r.session.tick();
+        const QString name = dir.filePath(
+            QStringLiteral("missing/folder/Radio_from_2026-03-14_09.10.00_to_2026-03-14_09.20.00.wav"));
+        QCOMPARE(r.texts(), (QStringList{QStringLiteral("保存文件失败，文件名：") + name, Ready}));
+        QVERIFY(r.session.saveEnabled());
+        QVERIFY(!QFile::exists(name));
+    }
+
+    // A failing device shows each failure once, again only after the command worked in between.
+    void failingDeviceDoesNotFloodMessages()
+    {
+        Rig r;
+        r.session.load();
+        r.commands.failing << QStringLiteral("status capture mode");
+        r.session.tick();
+        r.session.tick();
+        r.session.tick();
+        QCOMPARE(r.texts(), QStringList{QStringLiteral("返回当前状态失败...")});
+        r.commands.failing.clear();
+        r.session.tick();
+        r.commands.failing << QStringLiteral("status capture mode");
+        r.session.tick();
+        QCOMPARE(r.sink.messages.size(), 2);
+        // A button's failure is always shown.
+        r.commands.failing << QStringLiteral("record capture");
+        r.session.record();
+        r.session.record();
+        QCOMPARE(r.sink.messages.size(), 4);
+    }
+
+    // A tick arriving while a message of the previous one is shown does nothing.
+    void tickInsideAMessageIsSkipped()
+    {
+        Rig r;
+        r.programmed(false);
+        r.sink.whileShown = [&] { r.session.tick(); };
+        r.clock.time = at(9, 21);
+        r.session.tick();
+        QCOMPARE(r.texts(), QStringList{Ready});
+        QCOMPARE(r.commands.sent.count(QStringLiteral("stop capture")), 1);
+    }
+
+    void midiFileDeletedBeforeTheTake()
+    {
+        Rig r;
+        r.session.load();
+        r.dialogs.answers << QStringLiteral("/gone/Song.MID");
+        r.session.chooseMidiFile();
+        QCOMPARE(r.session.wave().midiFile(), QStringLiteral("/gone/Song.MID"));
+        r.commands.failing << QStringLiteral("open /gone/Song.MID type sequencer alias midi");
+        r.session.record();
+        QVERIFY(!r.sink.messages.isEmpty());
+        QCOMPARE(r.commands.sent.last(), QStringLiteral("record capture"));
+        r.session.stop();
+        r.session.save();
+        QCOMPARE(r.dialogs.requests.last().folder, QStringLiteral("/gone/Song.wav"));
+        r.session.reset();
+        QVERIFY(r.session.wave().midiFile().isEmpty());
+    }
+
+    void startTimeRules_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("stop");
+        const QDateTime start = at(9, 15), stop = at(9, 30);
+        QTest::newRow("cancelled") << "" << "" << start << stop;
+        QTest::newRow("no such day") << "2026-02-30 10:00" << "输入的时间无效！" << start << stop;
+        QTest::newRow("hour 25") << "25:00" << "输入的时间无效！" << start << stop;
+        QTest::newRow("10000 characters") << QString(10000, u'1') << "输入的时间无效！" << start << stop;
+        QTest::newRow("past") << "2026-03-14 08:00" << "Recording events in the past is not possible..."
+                              << at(9, 15) << stop;
+        QTest::newRow("before stop") << "2026-03-14 09:20:30" << "" << at(9, 20, 30) << stop;
+        QTest::newRow("after stop") << " 2026-03-14 10:00 " << "" << at(10, 0) << at(10, 15);
+    }
+    void startTimeRules()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, message);
+        Rig r;
+        r.session.load();
+        r.inputs.answers << answer;
+        r.session.askStartTime();
+        QCOMPARE(r.inputs.questions.last().proposal, QStringLiteral("2026-03-14 09:15:00"));
+        QCOMPARE(r.inputs.questions.last().title, QStringLiteral("开始时间"));
+        QCOMPARE(r.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QTEST(r.session.startTime(), "start");
+        QTEST(r.session.stopTime(), "stop");
+    }
+
+    void stopTimeRules_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QDateTime>("stop");
+        QTest::newRow("equal to start") << "2026-03-14 09:15" << "" << at(9, 15);
+        QTest::newRow("before start") << "2026-03-14 09:14:59" << "结束时间必须大于开始时间！" << at(9, 20);
+        QTest::newRow("invalid") << "tomorrow" << "输入的时间无效！" << at(9, 30);
+        QTest::newRow("later") << "2026-03-15 00:00:00" << "" << QDateTime(QDate(2026, 3, 15), QTime(0, 0));
+    }
+    void stopTimeRules()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, message);
+        Rig r;
+        r.session.load();
+        r.inputs.answers << answer;
+        r.session.askStopTime();
+        QCOMPARE(r.inputs.questions.last().title, QStringLiteral("结束时间"));
+        QCOMPARE(r.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QTEST(r.session.stopTime(), "stop");
+    }
+
+    void programmedModeMovesPastTimes()
+    {
+        Rig r;
+        r.session.load();
+        r.clock.time = at(10, 0);
+        r.session.chooseProgrammedRecording();
+        QCOMPARE(r.session.startTime(), at(10, 15));
+        QCOMPARE(r.session.stopTime(), at(10, 30));
+        QVERIFY(r.session.timesLabelVisible());
+        r.session.chooseManualRecording();
+        QVERIFY(!r.session.timesLabelVisible());
+        QVERIFY(r.session.recordEnabled());
+        // The stop box proposes start + 15 minutes when the start lies after the stop.
+        r.inputs.answers << QStringLiteral("2026-03-14 11:00");
+        r.session.askStartTime();
+        r.session.askStopTime();
+        QCOMPARE(r.inputs.questions.last().proposal, QStringLiteral("2026-03-14 11:15:00"));
+    }
+
+    void settingsAndResetReturnToIdle()
+    {
+        Rig r;
+        r.session.load();
+        r.session.setCaptureRate(44100);
+        r.session.record();
+        r.session.stop();
+        r.store(QStringLiteral("Rate"), QStringLiteral("22050"));
+        r.session.settings();
+        QCOMPARE(buttons(r.session), QStringLiteral("R---"));
+        QCOMPARE(r.session.wave().captureRate(), 22050);
+        QCOMPARE(r.session.sliderMaximumMs(), qint64(10));
+        r.session.openRecordingControls();
+        QCOMPARE(r.launcher.calls, QStringList{QStringLiteral("start pavucontrol --tab=4")});
+        r.inputs.answers << QStringLiteral("/x/take.wav");
+        r.session.askFileName();
+        QCOMPARE(r.session.waveFileName(), QStringLiteral("/x/take.wav"));
+    }
+
+    void saveProposals_data()
+    {
+        QTest::addColumn<QString>("midi");
+        QTest::addColumn<QString>("proposal");
+        QTest::newRow("no MIDI") << "" << "Radio_from_2026-03-14_09-00-00_to_2026-03-14_09-00-12";
+        QTest::newRow("lower case") << "/m/song.mid" << "/m/song.wav";
+        QTest::newRow("MID in a folder") << "/MIDI/MIDfiles/SONG.MID" << "/MIDI/MIDfiles/SONG.wav";
+        QTest::newRow("no extension") << "/m/song" << "/m/song.wav";
+        QTest::newRow("a wav as MIDI") << "/m/x.wav" << "Radio_from_2026-03-14_09-00-00_to_2026-03-14_09-00-12";
+    }
+    void saveProposals()
+    {
+        QFETCH(QString, midi);
+        QTEST(manualSaveProposal(midi, at(9, 0), at(9, 0, 12)), "proposal");
+    }
+
+    void timeTextRoundTrips()
+    {
+        const QDateTime t = at(23, 59, 58);
+        QCOMPARE(recorderTimeText(t), QStringLiteral("2026-03-14 23:59:58"));
+        QCOMPARE(parseRecorderTime(recorderTimeText(t)), t);
+        QCOMPARE(automaticSaveName(at(9, 0), at(9, 5)),
+                 QStringLiteral("Radio_from_2026-03-14_09.00.00_to_2026-03-14_09.05.00.wav"));
+    }
+
+    void geometry()
+    {
+        // 1600 × 1000 pixels.
+        QCOMPARE(recorderLoadRectTwips(24000, 15000), QRect(10102, 7587, 3795, 2025));
+        const RecorderLayout compact = recorderCompactLayout(24000);
+        QCOMPARE(compact.windowTwips, QRect(21500, 120, 1710, 840));
+        QCOMPARE(compact.command1Twips, QPoint(1200, 60));
+        QVERIFY(compact.compact);
+        const RecorderLayout wide = recorderToggledLayout(compact);
+        QCOMPARE(wide.windowTwips, QRect(19500, 120, 3885, 2400));
+        QCOMPARE(wide.command1Twips, QPoint(3360, 1620));
+        QCOMPARE(wide.command1Caption, QStringLiteral("＜"));
+        QVERIFY(!wide.compact);
+        const RecorderLayout back = recorderToggledLayout(wide);
+        QCOMPARE(back.windowTwips, compact.windowTwips);
+        QCOMPARE(back.command1Caption, QStringLiteral("＞"));
+    }
+};
+
+QTEST_GUILESS_MAIN(RecorderSessionTest)
+#include "recorder_session_test.moc"
