@@ -1,9 +1,11 @@
 // The recorder's 200-ms tick while a long take records, and the slowest single volume write while
 // a slider is dragged end to end.
-//   recorder_tick_bench [minutes=60]
-// Part 1 feeds `minutes` of 44100 Hz 16-bit stereo sound into a programmed take through the
-// command-string interpreter (as fast as a stand-in device delivers it), then times tick().
-// Part 2 opens the ALSA mixer and sets every speaker volume of a full drag, timing each write.
+//   recorder_tick_bench [minutes=60] [--sweep-volume]
+// The tick figure feeds `minutes` of 44100 Hz 16-bit stereo sound into a programmed take through
+// the command-string interpreter (as fast as a stand-in device delivers it), then times tick().
+// The volume figure, only with --sweep-volume, opens the ALSA mixer and sets every speaker volume
+// of a full drag, timing each write: it really moves the machine's master volume, and the mixer
+// port cannot read the volume back, so the sweep ends at the middle of the range.
 // Targets: tick() at most 5 ms; the longest volume write at most 50 ms.
 
 #include "core/common/file_dialog_port.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 using namespace lirra;
 
@@ -103,8 +106,13 @@ void tickBench(int minutes)
     std::printf("  status: %s\n", qPrintable(session.statisticsText().section(QStringLiteral("\r\n"), 0, 0)));
 }
 
-void volumeBench()
+void volumeBench(bool sweep)
 {
+    if (!sweep) {
+        std::printf("volume write while dragging: skipped (pass --sweep-volume; it moves the master volume) "
+                    "(target <= 50 ms)\n");
+        return;
+    }
     media::AlsaMixer mixer;
     if (mixer.open() != 0) {
         std::printf("volume write while dragging: no mixer (target <= 50 ms)\n");
@@ -125,6 +133,7 @@ void volumeBench()
         mixer.setSpeakerVolume(v);
         worstMs = std::max(worstMs, double(t.nsecsElapsed()) / 1e6);
     }
+    mixer.setSpeakerVolume(lo + (hi - lo) / 2);
     std::printf("volume write while dragging (%d writes over %d..%d): worst %.3f ms (target <= 50 ms)\n", writes,
                 lo, hi, worstMs);
 }
@@ -134,8 +143,15 @@ void volumeBench()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int minutes = argc > 1 ? std::max(1, atoi(argv[1])) : 60;
+    int minutes = 60;
+    bool sweep = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--sweep-volume") == 0)
+            sweep = true;
+        else
+            minutes = std::max(1, atoi(argv[i]));
+    }
     tickBench(minutes);
-    volumeBench();
+    volumeBench(sweep);
     return 0;
 }
