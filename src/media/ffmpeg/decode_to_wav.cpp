@@ -2,6 +2,7 @@
 
 #include "core/common/atomic_file.h"
 #include "core/media/wav_header.h"
+#include "media/ffmpeg/av_error.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,13 +25,6 @@ extern "C" {
 namespace lirra::media {
 
 namespace {
-
-QString avError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
 
 struct FormatCloser {
     void operator()(AVFormatContext *c) const { avformat_close_input(&c); }
@@ -113,10 +107,10 @@ QString Decoder::open(const QString &sourcePath)
     av_dict_free(&options);
     if (rc < 0)
         return QStringLiteral("cannot open %1: not a sound or video file that can be read (%2)")
-            .arg(sourcePath, avError(rc));
+            .arg(sourcePath, avErrorText(rc));
     m_format.reset(format);
     if ((rc = avformat_find_stream_info(format, nullptr)) < 0)
-        return QStringLiteral("cannot read %1: %2").arg(sourcePath, avError(rc));
+        return QStringLiteral("cannot read %1: %2").arg(sourcePath, avErrorText(rc));
     const AVCodec *codec = nullptr;
     m_streamIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (m_streamIndex < 0 || !codec)
@@ -127,7 +121,7 @@ QString Decoder::open(const QString &sourcePath)
         return QStringLiteral("out of memory");
     if ((rc = avcodec_parameters_to_context(m_codec.get(), stream->codecpar)) < 0
         || (rc = avcodec_open2(m_codec.get(), codec, nullptr)) < 0)
-        return QStringLiteral("cannot decode %1: %2").arg(sourcePath, avError(rc));
+        return QStringLiteral("cannot decode %1: %2").arg(sourcePath, avErrorText(rc));
     if (m_codec->sample_rate <= 0 || m_codec->sample_rate > 384000 || m_codec->ch_layout.nb_channels <= 0)
         return QStringLiteral("%1 has no valid sound format").arg(sourcePath);
 
@@ -147,7 +141,7 @@ QString Decoder::open(const QString &sourcePath)
     av_channel_layout_uninit(&outLayout);
     if (rc < 0 || (rc = swr_init(swr)) < 0) {
         swr_free(&swr);
-        return QStringLiteral("cannot convert the sound of %1: %2").arg(sourcePath, avError(rc));
+        return QStringLiteral("cannot convert the sound of %1: %2").arg(sourcePath, avErrorText(rc));
     }
     m_swr.reset(swr);
     m_sizeBytes = format->pb ? avio_size(format->pb) : 0;
@@ -185,7 +179,7 @@ QString Decoder::writeFrames(const uint8_t *const *input, int inputFrames)
     uint8_t *out = reinterpret_cast<uint8_t *>(m_buffer.data()) + m_bufferedBytes;
     const int frames = swr_convert(m_swr.get(), &out, capacity, const_cast<const uint8_t **>(input), inputFrames);
     if (frames < 0)
-        return QStringLiteral("sound conversion failed: %1").arg(avError(frames));
+        return QStringLiteral("sound conversion failed: %1").arg(avErrorText(frames));
     const qint64 bytes = qint64(frames) * blockBytes;
     if (m_dataBytes + bytes > MaxDataBytes)
         return QStringLiteral("the sound is too long for a WAV file");

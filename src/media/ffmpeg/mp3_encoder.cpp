@@ -1,5 +1,7 @@
 #include "media/ffmpeg/mp3_encoder.h"
 
+#include "media/ffmpeg/av_error.h"
+
 #include <QFile>
 
 #include <cstdio>
@@ -14,13 +16,6 @@ extern "C" {
 namespace lirra::media {
 
 namespace {
-
-QString avError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
 
 class Mp3Encoding {
 public:
@@ -38,7 +33,7 @@ public:
     {
         int rc = avformat_alloc_output_context2(&m_out, nullptr, "mp3", file.constData());
         if (rc < 0)
-            return avError(rc);
+            return avErrorText(rc);
         const AVCodec *codec = avcodec_find_encoder_by_name("libmp3lame");
         if (!codec)
             return QStringLiteral("the FFmpeg libraries have no mp3lame encoder");
@@ -53,17 +48,17 @@ public:
         m_codec->bit_rate = bitRate;
         m_codec->time_base = AVRational{1, sampleRateHz};
         if ((rc = avcodec_open2(m_codec, codec, nullptr)) < 0)
-            return avError(rc);
+            return avErrorText(rc);
         m_stream = avformat_new_stream(m_out, nullptr);
         if (!m_stream)
             return QStringLiteral("out of memory");
         if ((rc = avcodec_parameters_from_context(m_stream->codecpar, m_codec)) < 0)
-            return avError(rc);
+            return avErrorText(rc);
         m_stream->time_base = m_codec->time_base;
         if ((rc = avio_open(&m_out->pb, file.constData(), AVIO_FLAG_WRITE)) < 0)
-            return avError(rc);
+            return avErrorText(rc);
         if ((rc = avformat_write_header(m_out, nullptr)) < 0)
-            return avError(rc);
+            return avErrorText(rc);
 
         const auto *samples = reinterpret_cast<const int16_t *>(pcm.constData());
         const qint64 total = pcm.size() / 2;
@@ -76,7 +71,7 @@ public:
             m_frame->sample_rate = sampleRateHz;
             av_channel_layout_copy(&m_frame->ch_layout, &m_codec->ch_layout);
             if ((rc = av_frame_get_buffer(m_frame, 0)) < 0)
-                return avError(rc);
+                return avErrorText(rc);
             std::memcpy(m_frame->data[0], samples + next, size_t(n) * 2);
             m_frame->pts = next;
             next += n;
@@ -88,9 +83,9 @@ public:
         if (!why.isEmpty())
             return why;
         if ((rc = av_write_trailer(m_out)) < 0)
-            return avError(rc);
+            return avErrorText(rc);
         if ((rc = avio_closep(&m_out->pb)) < 0)
-            return avError(rc);
+            return avErrorText(rc);
         return {};
     }
 
@@ -99,14 +94,14 @@ private:
     {
         int rc = avcodec_send_frame(m_codec, frame);
         if (rc < 0)
-            return avError(rc);
+            return avErrorText(rc);
         while ((rc = avcodec_receive_packet(m_codec, m_packet)) >= 0) {
             av_packet_rescale_ts(m_packet, m_codec->time_base, m_stream->time_base);
             m_packet->stream_index = m_stream->index;
             if ((rc = av_interleaved_write_frame(m_out, m_packet)) < 0)
-                return avError(rc);
+                return avErrorText(rc);
         }
-        return rc == AVERROR(EAGAIN) || rc == AVERROR_EOF ? QString() : avError(rc);
+        return rc == AVERROR(EAGAIN) || rc == AVERROR_EOF ? QString() : avErrorText(rc);
     }
 
     AVFormatContext *m_out = nullptr;
