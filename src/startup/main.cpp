@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // libmpv needs C number formatting; QApplication sets the locale from the environment.
     std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName(QStringLiteral("lirra")); // Main names it after the window
+    QApplication::setApplicationName(QStringLiteral("lirra"));
     QApplication::setQuitOnLastWindowClosed(true);
     // Lesson texts name 宋体 (SimSun); on this platform the Noto CJK serif face stands in for it.
     QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});

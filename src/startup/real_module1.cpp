@@ -38,7 +38,9 @@ void prepareDataFolder(const AppPaths &paths, const QString &demoFolder)
 void setDesktopIdentity(const QString &entry)
 {
     QGuiApplication::setDesktopFileName(entry);
-    QCoreApplication::setApplicationName(entry);
+    // The X11 window class's instance part; the xcb platform reads it when the first window is
+    // made. The application name stays "lirra", the name accessibility tools know the program by.
+    qputenv("RESOURCE_NAME", entry.toLocal8Bit());
     if (QGuiApplication::windowIcon().isNull()) {
         QIcon icon;
         for (int size : {32, 64, 256})

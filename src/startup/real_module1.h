@@ -27,9 +27,9 @@ QString demoFolder();
 void prepareDataFolder(const AppPaths &paths, const QString &demoFolder);
 
 // Names the process for the desktop before its first window is made: the desktop file name
-// (matched on Wayland) and the application name (the X11 window class, matched by the entry's
-// StartupWMClass) are the entry's name, "lirra-learner" or "lirra-repeater"; the window icon is
-// the program's own.
+// (matched on Wayland) and the instance part of the X11 window class (matched by the entry's
+// StartupWMClass) are the entry's name, "lirra-learner" or "lirra-repeater"; the application
+// name stays "lirra"; the window icon is the program's own.
 void setDesktopIdentity(const QString &entry);
 
 // With a tail: stores it as Startup/"filelrt", shows the repeater and starts its Timer6.

@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("Lirra之音 V3.1"));
         // The desktop matches the window to its entry (desktop file name, X11 window class).
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("lirra-learner"));
-        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("lirra-learner"));
+        QCOMPARE(qgetenv("RESOURCE_NAME"), QByteArray("lirra-learner"));
         QVERIFY(!QGuiApplication::windowIcon().isNull());
         QVERIFY(window->windowState() & Qt::WindowMaximized);
 
