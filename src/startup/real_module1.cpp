@@ -4,6 +4,7 @@
 #include "core/repeater/text_library.h"
 #include "gui/common/window_placement.h"
 #include "gui/common/message_box_sink.h"
+#include "gui/common/toolbar_overflow_names.h"
 #include "gui/learner/learner_window.h"
 #include "gui/repeater/repeater_window.h"
 
@@ -78,6 +79,7 @@ std::unique_ptr<QMainWindow> Main(const QString &tail, const AppPaths &paths,
         ports.mixer = media.createMixer();
         ports.makeCommands = [&media, scratch = paths.cacheFolder()] { return media.createCommandInterpreter(scratch); };
         auto window = std::make_unique<RepeaterWindow>(paths, settings, std::move(ports));
+        nameToolbarOverflowButtons(window.get());
         showMaximisedWindow(window.get());
         window->Timer6()->start();
         return window;
@@ -88,6 +90,7 @@ std::unique_ptr<QMainWindow> Main(const QString &tail, const AppPaths &paths,
     auto window = std::make_unique<LearnerMainWindow>(
         paths, settings,
         LearnerMedia{media.createMultimediaControl(), media.createSpeechVoice(), media.createMixer()});
+    nameToolbarOverflowButtons(window.get());
     showMaximisedWindow(window.get());
     window->load();
     return window;

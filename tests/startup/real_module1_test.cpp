@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 using namespace lirra;
@@ -28,6 +29,17 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+namespace {
+// Every tool button of a window, the tool bars' own overflow buttons included, has a name.
+bool everyToolButtonIsNamed(const QWidget *window)
+{
+    for (const QToolButton *button : window->findChildren<QToolButton *>())
+        if (button->accessibleName().isEmpty() && button->text().isEmpty())
+            return false;
+    return true;
+}
+} // namespace
+
 // Media fakes for the windows; no mixer, so no "cannot open the mixer" box blocks the test.
 class FakeMediaFactory : public MediaFactory {
 public:
@@ -139,6 +151,7 @@ private slots:
         // The desktop matches the window to its entry (desktop file name, X11 window class).
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("lirra-learner"));
         QCOMPARE(qgetenv("RESOURCE_NAME"), QByteArray("lirra-learner"));
+        QVERIFY(everyToolButtonIsNamed(window.get()));
         QVERIFY(!QGuiApplication::windowIcon().isNull());
         QVERIFY(window->windowState() & Qt::WindowMaximized);
 
@@ -164,6 +177,7 @@ private slots:
         QVERIFY(repeater);
         QCOMPARE(repeater->windowTitle(), QStringLiteral("Lirra复读机 V3.0　　") + env.paths.defaultLibraryPath());
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("lirra-repeater"));
+        QVERIFY(everyToolButtonIsNamed(repeater));
         QVERIFY(repeater->windowState() & Qt::WindowMaximized);
         QCOMPARE(settings.get("mirlet", "Startup", "filelrt"), QStringLiteral("/some folder/x.lrt"));
         // A fresh store: the default library is opened and remembered.
