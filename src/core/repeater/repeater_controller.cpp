@@ -6,6 +6,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <limits>
+
 namespace lirra {
 
 namespace {
@@ -20,15 +23,21 @@ const QString MediaFilterTail = QStringLiteral(
     ";;SMIL File (*.smi *.smil);;AIFF Files (*.aif);;AU Files (*.au);;all files (*)");
 const QString NewLessonText = QStringLiteral("【000:000】\r\n\r\n<备注>\r\n");
 
+qint32 clampedMs(qint64 ms)
+{
+    return qint32(std::clamp<qint64>(ms, 0, std::numeric_limits<qint32>::max()));
+}
+
 } // namespace
 
 RepeaterController::RepeaterController(const AppPaths &paths, const SettingsStore &settings, MessageSink &messages,
                                        FileDialogPort &dialogs, LessonTextPort &texts, LauncherPort &launcher,
-                                       ClipPlayer &clipPlayer, QObject *parent)
+                                       ClipPlayer &clipPlayer, Mp3Decoder *decoder, QObject *parent)
     : QObject(parent), m_paths(paths), m_settings(settings), m_messages(messages), m_dialogs(dialogs),
-      m_texts(texts), m_launcher(launcher), m_clipPlayer(clipPlayer)
+      m_texts(texts), m_launcher(launcher), m_clipPlayer(clipPlayer), m_decoder(decoder)
 {
     m_windowCaption = windowTitleBase();
+    connectMedia();
 }
 
 QString RepeaterController::startupSetting(const QString &key, const QString &fallback) const
@@ -60,6 +69,11 @@ void RepeaterController::load()
 
 void RepeaterController::startUpTick()
 {
+    // Inside a media file dialog's event loop: the library is read again once the dialog is done.
+    if (m_inMediaDialog) {
+        m_startUpTickPending = true;
+        return;
+    }
     const QString path = startupSetting(QStringLiteral("reallrt"));
     if (!path.isEmpty())
         m_document.setCurrentPath(path);
@@ -190,6 +204,18 @@ void RepeaterController::setDictationEnabled(bool enabled)
 
 void RepeaterController::selectNode(qsizetype index)
 {
+    // A media file dialog's event loop may deliver clicks and timers: one selectNode at a time.
+    if (m_inMediaDialog)
+        return;
+    showNode(index);
+    if (m_startUpTickPending) {
+        m_startUpTickPending = false;
+        startUpTick();
+    }
+}
+
+void RepeaterController::showNode(qsizetype index)
+{
     const LibraryTree &tree = m_document.tree();
     const qsizetype position = index - 1;
     if (!tree.contains(position))
@@ -200,12 +226,20 @@ void RepeaterController::selectNode(qsizetype index)
     if (position != lesson) {
         rememberLesson(lesson);
         updateNodeToolbar();
+        const qint64 startMs = msFromCaption(m_document.content().nodes.at(position).captionText()).value_or(0);
         if (lesson != m_loadedLesson) {
             m_loadedLesson = lesson;
-            // The clip of the lesson is loaded and its waveform prepared here by the playback work.
+            // The clip starts at the mark: its first sound is the sentence's.
+            if (!loadClip(lesson, true, clampedMs(startMs), true)) {
+                m_texts.restartEditorUndo();
+                return;
+            }
             updateMediaLineAndCaption(position);
+        } else {
+            layOutMarkers();
+            m_clipPlayer.clip_set_position(clampedMs(startMs));
+            applySentenceLoop();
         }
-        // For a mark of the loaded lesson the playback work seeks to the mark here.
         if (m_editMode) {
             fillBox(LessonTextPort::Editor, lesson);
             m_texts.focus(LessonTextPort::Editor);
@@ -219,7 +253,12 @@ void RepeaterController::selectNode(qsizetype index)
         // Only the box on screen is filled; the hidden one is filled from the record when it
         // is shown or needed.
         fillBox(m_editMode ? LessonTextPort::Editor : LessonTextPort::Reader, lesson);
-        // The playback work loads the lesson's clip and prepares its waveform here.
+        // A lesson is parked at its start, paused; it plays at once at the first show since the
+        // window loaded and while the video window is shown.
+        if (!loadClip(lesson, false, 0, m_firstShow || m_videoVisible)) {
+            m_texts.restartEditorUndo();
+            return;
+        }
         m_firstShow = false;
         rememberLesson(lesson);
         updateNodeToolbar();
@@ -263,6 +302,14 @@ void RepeaterController::mainToolbarClicked(const QString &key)
         setEditMode(!m_editMode);
     else if (key == QStringLiteral("起点"))
         selectNode(m_selected + 1);
+    else if (key == QStringLiteral("播放"))
+        playButtonClicked();
+    else if (key == QStringLiteral("上句"))
+        toolbarStep(-1);
+    else if (key == QStringLiteral("下句"))
+        toolbarStep(+1);
+    else if (key == QStringLiteral("设置断点"))
+        addMarkAtPlayingPosition(MarkSource::Button);
     else if (key == QStringLiteral("帮助"))
         openHelp();
     else if (key == QStringLiteral("主页"))
@@ -485,11 +532,14 @@ void RepeaterController::addLesson()
     const std::optional<qsizetype> lesson = appendLesson(content, path, m_texts.rtf(LessonTextPort::Editor));
     if (!lesson)
         return;
+    // The clip is loaded by the selection and its waveform prepared once, for the new lesson.
     m_skipMediaPreparation = true;
     replaceAndSelect(std::move(content), *lesson);
-    m_clipPlayer.clip_set_source(path);
-    m_clipPlayer.clip_play();
     m_skipMediaPreparation = false;
+    if (m_selected == *lesson) {
+        prepareWaveform(m_clipSource);
+        m_clipPlayer.clip_play();
+    }
 }
 
 void RepeaterController::replaceMarkText(LessonTextPort::Box box, const QString &oldCaption, const QString &newCaption)
@@ -499,6 +549,16 @@ void RepeaterController::replaceMarkText(LessonTextPort::Box box, const QString 
         return;
     m_texts.select(box, at, int(markText(oldCaption).size()));
     m_texts.replaceSelection(box, newCaption.isNull() ? QString() : markText(newCaption));
+}
+
+void RepeaterController::renameMarkInTexts(qsizetype lesson, const QString &oldCaption, const QString &newCaption)
+{
+    fillBox(LessonTextPort::Editor, lesson);
+    if (m_texts.find(LessonTextPort::Editor, markText(oldCaption)) >= 0) {
+        replaceMarkText(LessonTextPort::Editor, oldCaption, newCaption);
+        storeEditorInto(lesson);
+    }
+    replaceMarkText(LessonTextPort::Reader, oldCaption, newCaption);
 }
 
 void RepeaterController::deleteSelection()
@@ -560,14 +620,10 @@ void RepeaterController::shiftMark(int step)
     if (!newCaption || siblingHasCaption(m_document.content(), tree, mark, *newCaption))
         return;
     m_document.setCaption(mark, *newCaption);
-    fillBox(LessonTextPort::Editor, lesson);
-    if (m_texts.find(LessonTextPort::Editor, markText(oldCaption)) >= 0) {
-        replaceMarkText(LessonTextPort::Editor, oldCaption, *newCaption);
-        storeEditorInto(lesson);
-    }
-    replaceMarkText(LessonTextPort::Reader, oldCaption, *newCaption);
-    // The playback work moves the mark's marker on the strip here.
+    renameMarkInTexts(lesson, oldCaption, *newCaption);
+    // Showing the mark again moves its marker and its repeating stretch.
     selectNode(mark + 1);
+    emit marksChanged(lesson);
 }
 
 // ---- tree events ----

@@ -13,9 +13,12 @@
 #include "core/common/message_sink.h"
 #include "core/common/settings_store.h"
 #include "core/media/clip_player.h"
+#include "core/media/mp3_decoder.h"
+#include "core/media/wav_sample_view.h"
 #include "core/repeater/lesson_text_port.h"
 #include "core/repeater/library_document.h"
 #include "core/repeater/node_toolbar.h"
+#include "core/repeater/waveform_lines.h"
 
 #include <QObject>
 
@@ -29,7 +32,7 @@ class RepeaterController : public QObject {
 public:
     RepeaterController(const AppPaths &paths, const SettingsStore &settings, MessageSink &messages,
                        FileDialogPort &dialogs, LessonTextPort &texts, LauncherPort &launcher,
-                       ClipPlayer &clipPlayer, QObject *parent = nullptr);
+                       ClipPlayer &clipPlayer, Mp3Decoder *decoder, QObject *parent = nullptr);
 
     static QString windowTitleBase() { return QStringLiteral("Lirra复读机 V3.0"); }
 
@@ -89,6 +92,46 @@ public:
     // 16-bit node limit refuses with a message.
     bool insertNode(const QString &caption);
 
+    // ---- playback, waveform and breakpoint strip ----
+
+    // A marker of the strip: one per mark of the shown lesson, in mark order; `selected` is the
+    // selected mark's (drawn red, the others yellow).
+    struct Marker {
+        double leftTwips = 0;
+        bool selected = false;
+        bool operator==(const Marker &) const = default;
+    };
+
+    // The main player: the video window shows its pictures and sends it play, pause and seeks.
+    ClipPlayer &clipPlayer() { return m_clipPlayer; }
+    // True from the start of a decoding to its end; the window takes no input meanwhile.
+    bool decoding() const { return m_decoding; }
+    const QList<WaveformLine> &waveform() const { return m_waveform; }
+    const QList<Marker> &markers() const { return m_markers; }
+    int stripWidthTwips() const { return m_stripWidthTwips; }
+    // The "播放" button is down while the player plays, buffers or seeks.
+    bool playButtonDown() const { return m_playButtonDown; }
+    const QString &positionLine() const { return m_positionLine; }
+
+    // The strip's width (W); the waveform and the markers are laid out again for it.
+    void setStripWidth(int widthTwips);
+    // Whether the video window is shown: a newly loaded clip then plays at once.
+    void setVideoWindowVisible(bool visible);
+    // F8 to F12 (8..12), whatever the modifiers; ignored while decoding.
+    void functionKeyPressed(int number);
+    // A press on the strip at x twips: `addMark` for the right button or Shift + left, else a pick.
+    void stripPressed(double xTwips, bool addMark);
+    // Marker `number` (1-based) pressed, dragged with the mouse offsetTwips right of its left edge
+    // (left button down), released.
+    void markerPressed(int number);
+    void markerDragged(int number, double offsetTwips);
+    void markerReleased(int number);
+    // The position slider under the player moved by the user.
+    void positionSliderMoved(qint32 positionMs);
+    // Shows the mark at `position` (0-based record position) and plays its sentence from its
+    // start: the entry for time marks in the text and for the video window's controls.
+    void playMark(qsizetype position);
+
     // Home page and download page addresses when the settings hold none.
     static QString defaultHomePage() { return QStringLiteral("https://lirra.example.org/"); }
     static QString defaultDownloadPage() { return QStringLiteral("https://lirra.example.org/download.html"); }
@@ -103,6 +146,16 @@ signals:
     void mediaLineChanged(const QString &line);
     void treeFocusRequested();
     void unloaded();
+    void decodingChanged(bool decoding);
+    void decodeProgress(double fraction);
+    void waveformChanged();
+    void markersChanged();
+    void playButtonChanged(bool down);
+    void positionLineChanged(const QString &line);
+    // Every position report of the main player: position and length in ms.
+    void positionChanged(qint32 positionMs, qint32 lengthMs);
+    // The marks of a lesson (0-based position) were added, moved or re-ordered.
+    void marksChanged(qsizetype lesson);
 
 private:
     struct BoxCache {
@@ -131,6 +184,34 @@ private:
     void setDictationEnabled(bool enabled);
     void replaceMarkText(LessonTextPort::Box box, const QString &oldCaption, const QString &newCaption);
     QString startupSetting(const QString &key, const QString &fallback = {}) const;
+
+    // Playback steps of selectNode and the player's and decoder's events.
+    void connectMedia();
+    void showNode(qsizetype index);
+    void renameMarkInTexts(qsizetype lesson, const QString &oldCaption, const QString &newCaption);
+    void playButtonClicked();
+    std::optional<QString> mediaSourceFor(qsizetype lesson, bool forMark);
+    bool loadClip(qsizetype lesson, bool forMark, qint32 startMs, bool play);
+    void prepareWaveform(const QString &source);
+    void onMp3Done();
+    void onClipOpened();
+    void onClipStateChanged(int newState);
+    void onClipPositionChanged();
+    void finishReload();
+    void computeWaveform();
+    void layOutMarkers();
+    void applySentenceLoop();
+    QList<qint64> markStartsMs(qsizetype lesson) const;
+    qsizetype selectedMarkRow() const;
+    void setPlayButtonDown(bool down);
+    void playOrPause();
+    void stepSentence(int direction);
+    void toolbarStep(int direction);
+    enum class MarkSource { HotKey, Button, Strip };
+    void addMarkAtPlayingPosition(MarkSource source);
+    void addMark(qsizetype lesson, qint64 tenths, MarkSource source);
+    void insertMarkTextAtTop(const QString &caption);
+    qsizetype lessonShown() const;
     void saveStartupSetting(const QString &key, const QString &value) const;
 
     const AppPaths &m_paths;
@@ -140,6 +221,7 @@ private:
     LessonTextPort &m_texts;
     LauncherPort &m_launcher;
     ClipPlayer &m_clipPlayer;
+    Mp3Decoder *m_decoder = nullptr;
 
     LibraryDocument m_document;
     qsizetype m_selected = -1;
@@ -157,6 +239,25 @@ private:
     QString m_writtenIndex;    // the value last written to the settings
     BoxCache m_editorCache;
     BoxCache m_readerCache;
+
+    // Playback state.
+    bool m_markerReload = false;   // lay the markers out once the loading clip's length is known
+    bool m_playAfterReload = false;
+    bool m_playedSinceLoad = false; // the end of a clip reloads it only when it played
+    bool m_videoVisible = false;
+    bool m_inMediaDialog = false;
+    bool m_startUpTickPending = false;
+    bool m_decoding = false;
+    bool m_playButtonDown = false;
+    qint32 m_knownLengthMs = 0;
+    int m_stripWidthTwips = 0;
+    QString m_clipSource;          // what the player was given for the loaded lesson
+    QString m_positionLine;
+    QString m_oldCaption;          // the mark caption at the last marker press
+    WavSampleView m_wav;
+    bool m_waveReady = false;      // m_wav holds the loaded lesson's decoded samples
+    QList<WaveformLine> m_waveform;
+    QList<Marker> m_markers;
 };
 
 } // namespace lirra

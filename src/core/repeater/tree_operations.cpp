@@ -74,6 +74,25 @@ qsizetype removeOne(LibraryContent &content, qsizetype selected)
 
 } // namespace
 
+namespace {
+
+// `record` as the last child of `parent`; returns its position.
+qsizetype insertLastChild(LibraryContent &content, const LibraryTree &tree, qsizetype parent, NodeRecord record)
+{
+    const qsizetype at = tree.endOfSubtree(parent);
+    record.relation = NodeRecord::RelationChild;
+    record.relativeIndex = qint16(parent + 1);
+    // Records from `at` on move one place toward the end; references to them follow.
+    for (qsizetype p = at; p < content.nodeCount(); ++p) {
+        if (content.nodes[p].relativeIndex >= at + 1)
+            ++content.nodes[p].relativeIndex;
+    }
+    insertRecord(content, at, record);
+    return at;
+}
+
+} // namespace
+
 std::optional<qsizetype> insertNode(LibraryContent &content, const LibraryTree &tree, qsizetype selected,
                                     const QString &caption)
 {
@@ -85,16 +104,15 @@ std::optional<qsizetype> insertNode(LibraryContent &content, const LibraryTree &
         insertRecord(content, content.nodeCount(), record);
         return content.nodeCount() - 1;
     }
-    const qsizetype at = tree.endOfSubtree(parent);
-    record.relation = NodeRecord::RelationChild;
-    record.relativeIndex = qint16(parent + 1);
-    // Records from `at` on move one place toward the end; references to them follow.
-    for (qsizetype p = at; p < content.nodeCount(); ++p) {
-        if (content.nodes[p].relativeIndex >= at + 1)
-            ++content.nodes[p].relativeIndex;
-    }
-    insertRecord(content, at, record);
-    return at;
+    return insertLastChild(content, tree, parent, record);
+}
+
+std::optional<qsizetype> insertMark(LibraryContent &content, const LibraryTree &tree, qsizetype lesson,
+                                    const QString &caption)
+{
+    if (!validSelection(content, tree, lesson) || !tree.isTopLevel(lesson) || content.nodeCount() >= MaxLibraryNodes)
+        return std::nullopt;
+    return insertLastChild(content, tree, lesson, newRecord(caption, QStringLiteral(" ")));
 }
 
 std::optional<qsizetype> deleteNode(LibraryContent &content, const LibraryTree &tree, qsizetype selected)

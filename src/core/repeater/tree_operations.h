@@ -20,6 +20,11 @@ constexpr qsizetype MaxLibraryNodes = 32767;
 std::optional<qsizetype> insertNode(LibraryContent &content, const LibraryTree &tree, qsizetype selected,
                                     const QString &caption);
 
+// A new mark captioned `caption` as the last child of the lesson (a top-level node), also of a
+// lesson without marks. Returns its position; refused past MaxLibraryNodes.
+std::optional<qsizetype> insertMark(LibraryContent &content, const LibraryTree &tree, qsizetype lesson,
+                                    const QString &caption);
+
 // Removes the selected record only; its children attach to the node before it. Returns the
 // position to select: the node that took its place, or the one before when it was the last.
 // The last remaining node is never removed.

@@ -7,6 +7,7 @@
 #include "support/fakes/fake_clip_player.h"
 #include "support/fakes/fake_file_dialogs.h"
 #include "support/fakes/fake_launcher.h"
+#include "support/fakes/fake_mp3_decoder.h"
 #include "support/fakes/fake_lesson_text.h"
 #include "support/file_bytes.h"
 #include "support/library_shape.h"
@@ -48,14 +49,29 @@ struct Rig {
     test::FakeLessonText texts;
     test::FakeLauncher launcher;
     test::FakeClipPlayer player;
-    RepeaterController c{env.paths, settings, sink, dialogs, texts, launcher, player};
+    test::FakeMp3Decoder decoder;
+    RepeaterController c{env.paths, settings, sink, dialogs, texts, launcher, player, &decoder};
 
-    Rig() { env.paths.ensureFolders(); }
+    // The lessons' media files exist (empty) in the media folder, so showing a lesson asks for
+    // no file; the template's lesson is found there through its stored Windows path.
+    Rig()
+    {
+        env.paths.ensureFolders();
+        touchMedia(QStringLiteral("第60课.mp3"));
+    }
+    void touchMedia(const QString &name) const
+    {
+        QFile file(env.paths.mediaFolder() + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
 
     QString library() const { return env.paths.defaultLibraryPath(); }
     void writeLibrary(const LibraryContent &content, const QString &path = {})
     {
         QVERIFY(writeFileAtomically(path.isEmpty() ? library() : path, encodeLibrary(content)));
+        const LibraryTree tree(content);
+        for (qsizetype lesson : tree.childrenOf(-1))
+            touchMedia(content.nodes.at(lesson).captionText());
     }
     // Loads the default library holding `shape` and shows the node captioned `caption`.
     void open(const QString &shape, const QString &caption = {})
@@ -397,15 +413,23 @@ private slots:
         QCOMPARE(r.c.document().nodeCount(), 2);
         QCOMPARE(r.dialogs.requests[0].title, QStringLiteral("请选择一个声音文件："));
         QCOMPARE(r.dialogs.requests[0].folder, r.env.paths.mediaFolder());
+        r.dialogs.requests.clear();
 
-        r.dialogs.answers << "/media/new lesson.mp3";
+        r.touchMedia("new lesson.mp3");
+        const QString added = r.env.paths.mediaFolder() + "/new lesson.mp3";
+        r.dialogs.answers << added;
+        r.decoder.calls.clear();
         r.c.nodeToolbarClicked("插入节点");
-        QCOMPARE(test::shapeOf(r.c.document().content()), QStringLiteral("A(000:000) /media/new lesson.mp3(000:000)"));
-        QCOMPARE(r.selected(), QStringLiteral("/media/new lesson.mp3"));
-        QCOMPARE(r.lessonText("/media/new lesson.mp3"), QStringLiteral("【000:000】\r\n\r\n<备注>\r\n"));
-        QCOMPARE(r.texts.reader.text, r.lessonText("/media/new lesson.mp3"));
+        QCOMPARE(test::shapeOf(r.c.document().content()), "A(000:000) " + added + "(000:000)");
+        QCOMPARE(r.selected(), added);
+        QCOMPARE(r.lessonText(added), QStringLiteral("【000:000】\r\n\r\n<备注>\r\n"));
+        QCOMPARE(r.texts.reader.text, r.lessonText(added));
         QVERIFY(r.lessonText("A").startsWith("A")); // the lesson shown before kept its own text
-        QCOMPARE(r.player.calls, (QStringList{"set_source /media/new lesson.mp3", "play"}));
+        // The new lesson's clip plays and its waveform is prepared once.
+        QVERIFY(r.player.calls.contains("set_source " + added));
+        QCOMPARE(r.player.calls.last(), QStringLiteral("play"));
+        QCOMPARE(r.decoder.calls.filter("open ").size(), 1);
+        QVERIFY(r.decoder.calls.contains("open " + added + " " + r.env.paths.repeaterScratchWav()));
         QVERIFY(!r.c.skipMediaPreparation());
 
         r.dialogs.answers << "/media/other.wav";
@@ -515,7 +539,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         const SettingsStore settings(r.env.file("blocker/config"));
-        RepeaterController c(r.env.paths, settings, r.sink, r.dialogs, r.texts, r.launcher, r.player);
+        RepeaterController c(r.env.paths, settings, r.sink, r.dialogs, r.texts, r.launcher, r.player, &r.decoder);
         r.writeLibrary(lessonsWithTexts("A(a1) B(b1)"));
         c.load();
         QCOMPARE(c.selectedPosition(), 0);

@@ -1,0 +1,22 @@
+#include "core/repeater/waveform_lines.h"
+
+#include "core/repeater/breakpoint_strip.h"
+
+namespace lirra {
+
+QList<WaveformLine> waveformLines(qint64 sampleCount, const SampleAt &sampleAt, int widthTwips)
+{
+    QList<WaveformLine> lines;
+    if (sampleCount <= 0 || widthTwips <= 0)
+        return lines;
+    const qint64 step = std::max<qint64>(1, roundHalfEven(2.0 * double(sampleCount) / double(widthTwips)));
+    lines.reserve(qsizetype(sampleCount / step + 1));
+    for (qint64 s = 0; s < sampleCount; s += step) {
+        const double v = double(sampleAt(s)) / 100.0;
+        const double x = double(s) / double(sampleCount) * double(widthTwips - 90) + 60.0;
+        lines.append({x, StripCentreTwips - v, StripCentreTwips + v});
+    }
+    return lines;
+}
+
+} // namespace lirra
