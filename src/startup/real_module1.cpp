@@ -76,6 +76,7 @@ std::unique_ptr<QMainWindow> Main(const QString &tail, const AppPaths &paths,
         setDesktopIdentity(QStringLiteral("lirra-repeater"));
         RepeaterWindow::Ports ports;
         ports.clipPlayer = media.createClipPlayer();
+        ports.decoder = media.createMp3Decoder();
         ports.mixer = media.createMixer();
         ports.makeCommands = [&media, scratch = paths.cacheFolder()] { return media.createCommandInterpreter(scratch); };
         auto window = std::make_unique<RepeaterWindow>(paths, settings, std::move(ports));

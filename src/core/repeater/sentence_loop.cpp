@@ -9,6 +9,8 @@ std::optional<LoopRange> sentenceLoopRange(const QList<qint64> &markStartsMs, qs
     if (selected < 0 || selected >= markStartsMs.size())
         return std::nullopt;
     const qint64 start = markStartsMs.at(selected);
+    if (start < 0)
+        return std::nullopt;
     qint64 end = 0;
     if (selected + 1 < markStartsMs.size()) {
         end = markStartsMs.at(selected + 1);

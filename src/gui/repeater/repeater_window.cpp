@@ -4,9 +4,11 @@
 #include "core/repeater/font_menus.h"
 #include "gui/recorder/recorder_window.h"
 #include "gui/repeater/lesson_text_boxes.h"
+#include "gui/repeater/breakpoint_strip_view.h"
 #include "gui/repeater/library_tree_icons.h"
 #include "gui/repeater/library_tree_view.h"
 #include "gui/repeater/splitter_bar.h"
+#include "gui/repeater/wait_window.h"
 #include "gui/widgets/desktop_file_dialogs.h"
 #include "gui/widgets/desktop_launcher.h"
 #include "gui/common/message_box_sink.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
@@ -48,13 +51,13 @@ const MainButton MainButtons[] = {
     {"编辑", "编辑", true, "", true, true},
     {"听写", "听写", true, "", true, false},
     {"", "", false, "", true, true},
-    {"播放", "播放", true, "热键：F8", true, false},
-    {"后退", "上句", false, "热键：F9", true, false},
-    {"前进", "下句", false, "热键：F10", true, false},
+    {"播放", "播放", true, "热键：F8", true, true},
+    {"后退", "上句", false, "热键：F9", true, true},
+    {"前进", "下句", false, "热键：F10", true, true},
     {"起点", "起点", false, "热键：F11", true, true},
     {"上节", "上节", false, "", false, false},
     {"下节", "下节", false, "", false, false},
-    {"设断点", "设置断点", false, "热键：F12", true, false},
+    {"设断点", "设置断点", false, "热键：F12", true, true},
     {"", "", false, "", true, true},
     {"录音机", "录音机", false, "", true, true},
     {"指译", "指译", true, "即指即译", true, false},
@@ -109,7 +112,8 @@ QFrame *newLine(QWidget *parent)
 } // namespace
 
 RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &settings, Ports ports, QWidget *parent)
-    : QMainWindow(parent), m_clipPlayer(std::move(ports.clipPlayer)), m_settings(&settings),
+    : QMainWindow(parent), m_clipPlayer(std::move(ports.clipPlayer)), m_decoder(std::move(ports.decoder)),
+      m_settings(&settings),
       m_dataFolder(paths.dataFolder()), m_makeCommands(std::move(ports.makeCommands))
 {
     setObjectName(QStringLiteral("bofang"));
@@ -141,12 +145,12 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
 
     m_picture4 = newFrame(m_client, "Picture4", QStringLiteral("播放进度"));
     m_picture4->setFrameShape(QFrame::StyledPanel);
-    m_picture5 = newFrame(m_client, "Picture5", QStringLiteral("断点条"));
-    m_picture5->setToolTip(QStringLiteral("右键设置断点（或Shift+左键）"));
-    m_picture5->setAutoFillBackground(true);
-    QPalette black = m_picture5->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    m_picture5->setPalette(black);
+    m_positionSlider = new QSlider(Qt::Horizontal, m_picture4);
+    m_positionSlider->setObjectName(QStringLiteral("RealAudio1"));
+    m_positionSlider->setAccessibleName(QStringLiteral("播放位置"));
+    m_positionSlider->setRange(0, 0);
+    m_picture5 = new gui::BreakpointStripView(m_client);
+    m_waitWindow = new gui::WaitWindow(this);
     auto *picture9 = newFrame(m_client, "Picture9", QStringLiteral("波形"));
     picture9->hide();
 
@@ -170,14 +174,17 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     m_texts = std::make_unique<gui::LessonTextBoxes>(m_editor, m_reader);
     m_controller = std::make_unique<RepeaterController>(
         paths, settings, *m_messages, ports.dialogs ? *ports.dialogs : *m_ownDialogs, *m_texts,
-        ports.launcher ? *ports.launcher : *m_ownLauncher, *m_clipPlayer);
+        ports.launcher ? *ports.launcher : *m_ownLauncher, *m_clipPlayer, m_decoder.get());
     m_model = new gui::LibraryTreeIcons(m_controller->document(), style()->standardIcon(QStyle::SP_DirIcon),
                                         style()->standardIcon(QStyle::SP_FileIcon), this);
     m_tree->setModel(m_model);
     connect(m_model, &QAbstractItemModel::modelReset, this, &RepeaterWindow::fitTreeWidth);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &RepeaterWindow::fitTreeWidth);
     connect(m_controller.get(), &RepeaterController::mediaLineChanged, label3, &QLabel::setText);
+    connect(m_controller.get(), &RepeaterController::positionLineChanged, label4, &QLabel::setText);
     bindController();
+    bindPlayback();
+    qApp->installEventFilter(this);
 
     // Load: the editor's font menus, the mixer, then the library.
     buildEditorToolbar();
@@ -222,7 +229,6 @@ void RepeaterWindow::buildMainToolbar(QWidget *strip)
         m_toolbar4->addAction(action);
     }
     mainAction(QStringLiteral("目录"))->setChecked(true);
-    mainAction(QStringLiteral("起点"))->setShortcut(Qt::Key_F11);
 
     // The recorder button: its menu works; opening the recorder itself comes with the recorder.
     auto *menu = new QMenu(this);
@@ -430,6 +436,60 @@ void RepeaterWindow::bindController()
     });
 }
 
+void RepeaterWindow::bindPlayback()
+{
+    RepeaterController *c = m_controller.get();
+    connect(c, &RepeaterController::decodingChanged, this, [this](bool decoding) {
+        if (decoding)
+            m_waitWindow->start();
+        else
+            m_waitWindow->finish();
+    });
+    connect(c, &RepeaterController::decodeProgress, m_waitWindow, &gui::WaitWindow::setProgress);
+    connect(c, &RepeaterController::waveformChanged, this, [this] { m_picture5->setWaveform(m_controller->waveform()); });
+    connect(c, &RepeaterController::markersChanged, this, [this] { m_picture5->setMarkers(m_controller->markers()); });
+    connect(c, &RepeaterController::playButtonChanged, this,
+            [this](bool down) { mainAction(QStringLiteral("播放"))->setChecked(down); });
+    connect(c, &RepeaterController::positionChanged, this, [this](qint32 positionMs, qint32 lengthMs) {
+        if (m_positionSlider->isSliderDown())
+            return;
+        const QSignalBlocker block(m_positionSlider);
+        m_positionSlider->setRange(0, std::max(0, lengthMs));
+        m_positionSlider->setValue(positionMs);
+    });
+    connect(m_positionSlider, &QSlider::sliderReleased, this,
+            [this] { m_controller->positionSliderMoved(m_positionSlider->value()); });
+    connect(m_positionSlider, &QSlider::actionTriggered, this, [this](int action) {
+        // Clicks and keys on the groove; a drag seeks when it is released.
+        if (action != QAbstractSlider::SliderMove)
+            QTimer::singleShot(0, this, [this] { m_controller->positionSliderMoved(m_positionSlider->value()); });
+    });
+    connect(m_picture5, &gui::BreakpointStripView::pressed, c, &RepeaterController::stripPressed);
+    connect(m_picture5, &gui::BreakpointStripView::markerPressed, c, &RepeaterController::markerPressed);
+    connect(m_picture5, &gui::BreakpointStripView::markerDragged, c, &RepeaterController::markerDragged);
+    connect(m_picture5, &gui::BreakpointStripView::markerReleased, c, &RepeaterController::markerReleased);
+}
+
+bool RepeaterWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return QMainWindow::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() < Qt::Key_F8 || key->key() > Qt::Key_F12)
+        return QMainWindow::eventFilter(watched, event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Claimed here, so no shortcut of a child takes it first.
+        event->accept();
+        return true;
+    }
+    if (!key->isAutoRepeat())
+        m_controller->functionKeyPressed(key->key() - Qt::Key_F8 + 8);
+    return true;
+}
+
 void RepeaterWindow::showSelection(qsizetype position)
 {
     const QModelIndex index = m_model->indexOf(position);
@@ -472,6 +532,9 @@ void RepeaterWindow::applyLayout()
     m_micSlider->setGeometry(pixelsFromTwips(l.micSliderLeft), 2, 20, pixelsFromTwips(l.toolbar4.height) - 4);
     m_picture4->setGeometry(pixelRect(l.picture4));
     m_picture5->setGeometry(pixelRect(l.picture5));
+    m_positionSlider->setGeometry(0, 0, m_picture4->width(), m_picture4->height());
+    if (m_controller)
+        m_controller->setStripWidth(l.picture5.width);
     m_frame1->setGeometry(pixelRect(l.frame1));
     QRect toolbar2 = pixelRect(l.toolbar2);
     toolbar2.setWidth(m_toolbar2->sizeHint().width());

@@ -8,6 +8,7 @@
 #include "core/media/clip_player.h"
 #include "core/media/cls_volume.h"
 #include "core/media/mixer.h"
+#include "core/media/mp3_decoder.h"
 #include "core/recorder/command_string_port.h"
 #include "core/repeater/repeater_controller.h"
 #include "core/repeater/repeater_layout.h"
@@ -28,8 +29,10 @@ namespace lirra::gui {
 class LessonTextBoxes;
 class LibraryTreeIcons;
 class LibraryTreeView;
+class BreakpointStripView;
 class RichTextBox;
 class SplitterBar;
+class WaitWindow;
 } // namespace lirra::gui
 
 namespace lirra {
@@ -43,6 +46,8 @@ public:
     // dialogs, the desktop's launcher).
     struct Ports {
         std::unique_ptr<ClipPlayer> clipPlayer;
+        // Decodes a lesson's sound for the waveform; null: no waveform.
+        std::unique_ptr<Mp3Decoder> decoder;
         std::unique_ptr<Mixer> mixer;
         MessageSink *messages = nullptr;
         FileDialogPort *dialogs = nullptr;
@@ -62,6 +67,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Key preview: F8 to F12 reach the controller before the focused control, whatever the
+    // modifiers.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -70,6 +78,7 @@ private:
     void buildTextPane();
     void buildEditorToolbar();
     void bindController();
+    void bindPlayback();
     void openMixer();
     void applyLayout();
     void fitTreeWidth();
@@ -80,6 +89,7 @@ private:
     QAction *mainAction(const QString &key) const;
 
     std::unique_ptr<ClipPlayer> m_clipPlayer;
+    std::unique_ptr<Mp3Decoder> m_decoder;
     std::unique_ptr<MessageSink> m_ownMessages;
     std::unique_ptr<FileDialogPort> m_ownDialogs;
     std::unique_ptr<LauncherPort> m_ownLauncher;
@@ -102,7 +112,9 @@ private:
     QSlider *m_speakerSlider = nullptr;
     QSlider *m_micSlider = nullptr;
     QFrame *m_picture4 = nullptr;
-    QFrame *m_picture5 = nullptr;
+    gui::BreakpointStripView *m_picture5 = nullptr;
+    QSlider *m_positionSlider = nullptr;
+    gui::WaitWindow *m_waitWindow = nullptr;
     QFrame *m_frame1 = nullptr;
     QToolBar *m_toolbar2 = nullptr;
     QToolBar *m_toolbar3 = nullptr;

@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QFile>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -47,6 +48,12 @@ struct WindowRig {
                 node.setRichTextString(QStringLiteral("{\\rtf1\\ansi\\ansicpg936 %1\\par \\'a1\\'be000:010\\'a1\\'bf one}").arg(node.captionText()));
         }
         writeFileAtomically(env.paths.defaultLibraryPath(), encodeLibrary(content));
+        // The lessons' media files exist (empty), so showing a lesson asks for no file.
+        const LibraryTree lessons(content);
+        for (qsizetype lesson : lessons.childrenOf(-1)) {
+            QFile media(env.paths.mediaFolder() + QLatin1Char('/') + content.nodes.at(lesson).captionText());
+            media.open(QIODevice::WriteOnly);
+        }
         RepeaterWindow::Ports ports;
         ports.clipPlayer = std::make_unique<test::FakeClipPlayer>();
         auto fakeMixer = std::make_unique<test::FakeMixer>();
@@ -95,13 +102,13 @@ private slots:
         QTest::newRow("目录") << "目录" << "目录" << true << true << true << "目录";
         QTest::newRow("编辑") << "编辑" << "编辑" << true << true << true << "编辑";
         QTest::newRow("听写") << "听写" << "听写" << true << false << true << "听写";
-        QTest::newRow("播放") << "播放" << "播放" << true << false << true << "热键：F8";
-        QTest::newRow("上句") << "上句" << "后退" << true << false << false << "热键：F9";
-        QTest::newRow("下句") << "下句" << "前进" << true << false << false << "热键：F10";
+        QTest::newRow("播放") << "播放" << "播放" << true << true << true << "热键：F8";
+        QTest::newRow("上句") << "上句" << "后退" << true << true << false << "热键：F9";
+        QTest::newRow("下句") << "下句" << "前进" << true << true << false << "热键：F10";
         QTest::newRow("起点") << "起点" << "起点" << true << true << false << "热键：F11";
         QTest::newRow("上节") << "上节" << "上节" << false << false << false << "上节";
         QTest::newRow("下节") << "下节" << "下节" << false << false << false << "下节";
-        QTest::newRow("设置断点") << "设置断点" << "设断点" << true << false << false << "热键：F12";
+        QTest::newRow("设置断点") << "设置断点" << "设断点" << true << true << false << "热键：F12";
         QTest::newRow("录音机") << "录音机" << "录音机" << true << true << false << "录音机";
         QTest::newRow("指译") << "指译" << "指译" << true << false << true << "即指即译";
         QTest::newRow("帮助") << "帮助" << "帮助" << true << true << false << "帮助";

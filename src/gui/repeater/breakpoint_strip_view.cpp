@@ -1,0 +1,103 @@
+#include "gui/repeater/breakpoint_strip_view.h"
+
+#include "core/repeater/breakpoint_strip.h"
+#include "gui/repeater/marker_label.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace lirra::gui {
+
+namespace {
+
+int pixels(double twips)
+{
+    return int(std::lround(twips / 15.0));
+}
+
+} // namespace
+
+BreakpointStripView::BreakpointStripView(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("Picture5"));
+    setAccessibleName(QStringLiteral("断点条"));
+    setToolTip(QStringLiteral("右键设置断点（或Shift+左键）"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_line4 = new QFrame(this);
+    m_line4->setObjectName(QStringLiteral("Line4"));
+    m_line4->setAccessibleName(QStringLiteral("中线"));
+    m_line4->setAutoFillBackground(true);
+    QPalette green = m_line4->palette();
+    green.setColor(QPalette::Window, QColor(0, 255, 0));
+    m_line4->setPalette(green);
+    m_line4->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_template = new MarkerLabel(0, this);
+    m_template->hide();
+}
+
+void BreakpointStripView::setWaveform(const QList<WaveformLine> &lines)
+{
+    m_lines = lines;
+    render();
+    update();
+}
+
+void BreakpointStripView::setMarkers(const QList<RepeaterController::Marker> &markers)
+{
+    // Markers are kept while their number stays, so a marker being dragged keeps its mouse.
+    while (m_markers.size() > markers.size())
+        delete m_markers.takeLast();
+    while (m_markers.size() < markers.size()) {
+        auto *marker = new MarkerLabel(int(m_markers.size() + 1), this);
+        connect(marker, &MarkerLabel::pressed, this, &BreakpointStripView::markerPressed);
+        connect(marker, &MarkerLabel::dragged, this, &BreakpointStripView::markerDragged);
+        connect(marker, &MarkerLabel::released, this, &BreakpointStripView::markerReleased);
+        m_markers.append(marker);
+    }
+    for (qsizetype i = 0; i < markers.size(); ++i) {
+        MarkerLabel *marker = m_markers.at(i);
+        marker->setGeometry(pixels(markers.at(i).leftTwips), pixels(MarkerTopTwips), pixels(MarkerWidthTwips),
+                            pixels(MarkerHeightTwips));
+        marker->setSelectedColour(markers.at(i).selected);
+        marker->show();
+        marker->raise();
+    }
+}
+
+void BreakpointStripView::render()
+{
+    m_image = QPixmap(size().expandedTo(QSize(1, 1)));
+    m_image.fill(Qt::black);
+    if (m_lines.isEmpty())
+        return;
+    QPainter painter(&m_image);
+    painter.setPen(QColor(0, 255, 0));
+    for (const WaveformLine &line : m_lines) {
+        const double x = line.xTwips / 15.0;
+        painter.drawLine(QPointF(x, line.bottomTwips / 15.0), QPointF(x, line.topTwips / 15.0));
+    }
+}
+
+void BreakpointStripView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_image);
+}
+
+void BreakpointStripView::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    m_line4->setGeometry(0, pixels(StripCentreTwips), width(), 1);
+    render();
+}
+
+void BreakpointStripView::mousePressEvent(QMouseEvent *event)
+{
+    const bool add = event->button() == Qt::RightButton
+                     || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier));
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
+        emit pressed(event->position().x() * 15.0, add);
+    event->accept();
+}
+
+} // namespace lirra::gui
