@@ -6,9 +6,6 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
-#include <limits>
-
 namespace lirra {
 
 namespace {
@@ -22,11 +19,6 @@ const QString MediaFilterTail = QStringLiteral(
     ";;Mpeg Files (*.mpg *.mpeg *.mpa);;Flash Files (*.swf);;RAM Meta (*.ram *.rmm)"
     ";;SMIL File (*.smi *.smil);;AIFF Files (*.aif);;AU Files (*.au);;all files (*)");
 const QString NewLessonText = QStringLiteral("【000:000】\r\n\r\n<备注>\r\n");
-
-qint32 clampedMs(qint64 ms)
-{
-    return qint32(std::clamp<qint64>(ms, 0, std::numeric_limits<qint32>::max()));
-}
 
 } // namespace
 

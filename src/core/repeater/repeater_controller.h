@@ -187,6 +187,8 @@ private:
 
     // Playback steps of selectNode and the player's and decoder's events.
     void connectMedia();
+    // A position for the player: negative becomes 0, past the 32-bit range its end.
+    static qint32 clampedMs(qint64 ms);
     void showNode(qsizetype index);
     void renameMarkInTexts(qsizetype lesson, const QString &oldCaption, const QString &newCaption);
     void playButtonClicked();
@@ -198,6 +200,7 @@ private:
     void onClipStateChanged(int newState);
     void onClipPositionChanged();
     void finishReload();
+    void finishReloadWhenLengthKnown();
     void computeWaveform();
     void layOutMarkers();
     void applySentenceLoop();

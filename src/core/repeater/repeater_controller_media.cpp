@@ -43,17 +43,17 @@ bool isDrivePath(const QString &caption)
     return (caption.size() >= 2 && caption.at(1) == QLatin1Char(':')) || caption.startsWith(QLatin1Char('/'));
 }
 
-qint32 clampedMs(qint64 ms)
-{
-    return qint32(std::clamp<qint64>(ms, 0, std::numeric_limits<qint32>::max()));
-}
-
 QString positionCaption(qint64 ms)
 {
     return captionFromTenths(tenthsFromMs(ms));
 }
 
 } // namespace
+
+qint32 RepeaterController::clampedMs(qint64 ms)
+{
+    return qint32(std::clamp<qint64>(ms, 0, std::numeric_limits<qint32>::max()));
+}
 
 void RepeaterController::connectMedia()
 {
@@ -141,8 +141,7 @@ bool RepeaterController::loadClip(qsizetype lesson, bool forMark, qint32 startMs
     if (!m_skipMediaPreparation)
         prepareWaveform(*source);
     // A player that knows the length at once has nothing more to report.
-    if (m_markerReload && m_clipPlayer.clip_get_length() > 0)
-        finishReload();
+    finishReloadWhenLengthKnown();
     return true;
 }
 
@@ -154,16 +153,21 @@ void RepeaterController::finishReload()
     applySentenceLoop();
 }
 
+// The markers of a loaded clip are laid once its length is known, whichever event tells it.
+void RepeaterController::finishReloadWhenLengthKnown()
+{
+    if (m_markerReload && m_clipPlayer.clip_get_state() != ClipPlayer::Contacting && m_clipPlayer.clip_get_length() > 0)
+        finishReload();
+}
+
 void RepeaterController::onClipOpened()
 {
-    if (m_markerReload && m_clipPlayer.clip_get_length() > 0)
-        finishReload();
+    finishReloadWhenLengthKnown();
 }
 
 void RepeaterController::onClipStateChanged(int newState)
 {
-    if (m_markerReload && newState != ClipPlayer::Contacting && m_clipPlayer.clip_get_length() > 0)
-        finishReload();
+    finishReloadWhenLengthKnown();
     switch (newState) {
     case ClipPlayer::Buffering:
     case ClipPlayer::Playing:
@@ -188,8 +192,9 @@ void RepeaterController::onClipStateChanged(int newState)
             m_clipPlayer.clip_set_position(clampedMs(start));
             m_clipPlayer.clip_play();
             m_clipPlayer.clip_pause();
-            if (m_markerReload && m_clipPlayer.clip_get_length() > 0)
-                finishReload();
+            // Parked, it has not played since this load, whatever the calls reported.
+            m_playedSinceLoad = false;
+            finishReloadWhenLengthKnown();
         }
         setPlayButtonDown(false);
         break;
@@ -200,6 +205,7 @@ void RepeaterController::onClipStateChanged(int newState)
 
 void RepeaterController::onClipPositionChanged()
 {
+    finishReloadWhenLengthKnown();
     const qint32 position = m_clipPlayer.clip_get_position();
     const qint32 length = m_clipPlayer.clip_get_length();
     if (!m_markerReload && length > 0 && length != m_knownLengthMs) {
@@ -247,8 +253,10 @@ void RepeaterController::setPlayButtonDown(bool down)
 
 void RepeaterController::prepareWaveform(const QString &source)
 {
-    // The view is closed before its file is deleted; the strip stays empty until the new
-    // decoding is done, also when it fails.
+    // The decoder and the view let go of the file before it is deleted; the strip stays empty
+    // until the new decoding is done, also when it fails.
+    if (m_decoder)
+        m_decoder->mp3_close();
     m_wav.close();
     m_waveReady = false;
     QFile::remove(m_paths.repeaterScratchWav());
@@ -256,7 +264,6 @@ void RepeaterController::prepareWaveform(const QString &source)
     emit waveformChanged();
     if (!m_decoder)
         return;
-    m_decoder->mp3_close();
     m_decoder->mp3_open(source, m_paths.repeaterScratchWav());
     if (!m_decoding) {
         m_decoding = true;

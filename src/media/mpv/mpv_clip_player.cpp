@@ -212,9 +212,15 @@ void MpvClipPlayer::onEvent(const mpv_event &event)
                     emitPosition();
             }
             break;
-        case PropDuration:
-            m_lengthMs = has ? qRound(*static_cast<double *>(property->data) * 1000.0) : 0;
+        case PropDuration: {
+            const qint32 length = has ? qRound(*static_cast<double *>(property->data) * 1000.0) : 0;
+            const bool changed = length != m_lengthMs;
+            m_lengthMs = length;
+            // The length often becomes known after clip_opened: a report tells the listeners.
+            if (changed && m_loaded)
+                emitPosition();
             break;
+        }
         case PropSeeking:
             m_seeking = has && *static_cast<int *>(property->data) != 0;
             break;

@@ -1,0 +1,585 @@
+// The repeater's playback with a fake player and decoder: which clip is loaded when a node is
+// shown, the waveform, the markers, sentence repeat, the hot keys and the strip.
+
+#include "core/repeater/repeater_controller.h"
+
+#include "core/common/atomic_file.h"
+#include "core/media/wav_header.h"
+#include "core/repeater/library_codec.h"
+#include "core/richtext/rtf_reader.h"
+#include "support/fakes/fake_clip_player.h"
+#include "support/fakes/fake_file_dialogs.h"
+#include "support/fakes/fake_launcher.h"
+#include "support/fakes/fake_lesson_text.h"
+#include "support/fakes/fake_mp3_decoder.h"
+#include "support/file_bytes.h"
+#include "support/library_shape.h"
+#include "support/recording_message_sink.h"
+#include "support/temp_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+using namespace lirra;
+using Box = LessonTextPort::Box;
+using Marker = RepeaterController::Marker;
+
+namespace {
+
+// A strip whose clip area is 15 000 twips wide from x = 45.
+constexpr int W = 15150;
+
+// File dialogs that can run something inside the dialog, as a nested event loop would.
+struct NestedDialogs : test::FakeFileDialogs {
+    std::function<void()> during;
+    QString openFileName(const QString &title, const QString &folder, const QString &filter) override
+    {
+        if (during)
+            during();
+        return FakeFileDialogs::openFileName(title, folder, filter);
+    }
+};
+
+QByteArray wav(const QList<qint16> &samples, int bits = 16)
+{
+    WavHeader header;
+    header.format.channels = 1;
+    header.format.bitsPerSample = bits;
+    header.dataBytes = quint32(samples.size() * 2);
+    QByteArray bytes = header.toBytes();
+    for (qint16 s : samples) {
+        bytes.append(char(s & 0xff));
+        bytes.append(char((s >> 8) & 0xff));
+    }
+    return bytes;
+}
+
+struct Rig {
+    test::TempEnv env;
+    SettingsStore settings{env.paths.configFolder()};
+    test::RecordingMessageSink sink;
+    NestedDialogs dialogs;
+    test::FakeLessonText texts;
+    test::FakeLauncher launcher;
+    test::FakeClipPlayer player;
+    test::FakeMp3Decoder decoder;
+    RepeaterController c{env.paths, settings, sink, dialogs, texts, launcher, player, &decoder};
+
+    Rig() { env.paths.ensureFolders(); }
+
+    QString media(const QString &name) const { return env.paths.mediaFolder() + QLatin1Char('/') + name; }
+    // Lessons named by shape whose media files exist in the media folder (unless `captions`
+    // gives other captions); each lesson's text holds its marks.
+    void open(const QString &shape, const QStringList &captions = {})
+    {
+        LibraryContent c0 = test::libraryOfShape(shape);
+        const LibraryTree tree(c0);
+        qsizetype n = 0;
+        for (qsizetype lesson : tree.childrenOf(-1)) {
+            QStringList lines{c0.nodes.at(lesson).captionText()};
+            for (qsizetype mark : tree.childrenOf(lesson))
+                lines << QStringLiteral("【%1】 s").arg(c0.nodes.at(mark).captionText());
+            test::FakeLessonText text;
+            text.editor.text = lines.join(QStringLiteral("\r\n"));
+            c0.nodes[lesson].setRichTextString(text.rtf(Box::Editor));
+            const bool given = n < captions.size() && !captions.at(n).isEmpty();
+            const QString caption = given ? captions.at(n) : media(c0.nodes.at(lesson).captionText());
+            if (!given) {
+                QFile file(caption);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            }
+            c0.nodes[lesson].setCaptionText(caption);
+            ++n;
+        }
+        // Captions change here and in the tests: the records count as created ones (shapeOf
+        // then checks the tree order only).
+        c0.savedTextLength.fill(0);
+        c0.spareLong.fill(0);
+        QVERIFY(writeFileAtomically(env.paths.defaultLibraryPath(), encodeLibrary(c0)));
+        player.lengthMs = 10000;
+        c.setStripWidth(W);
+        c.load();
+        decoder.finish(wav({100, -100}));
+        player.calls.clear();
+        decoder.calls.clear();
+    }
+    qsizetype positionOf(const QString &caption, qsizetype after = -1) const
+    {
+        const LibraryContent &content = c.document().content();
+        for (qsizetype p = after + 1; p < content.nodeCount(); ++p) {
+            if (content.nodes.at(p).captionText() == caption || content.nodes.at(p).captionText() == media(caption))
+                return p;
+        }
+        return -1;
+    }
+    // The mark `caption` of lesson `lesson`.
+    void showMark(const QString &lesson, const QString &caption) { c.selectNode(positionOf(caption, positionOf(lesson)) + 1); }
+    void showLesson(const QString &lesson) { c.selectNode(positionOf(lesson) + 1); }
+    QString selected() const { return c.document().content().nodes.at(c.selectedPosition()).captionText(); }
+    QString shape() const
+    {
+        return test::shapeOf(c.document().content()).remove(env.paths.mediaFolder() + QLatin1Char('/'));
+    }
+    QList<bool> colours() const
+    {
+        QList<bool> red;
+        for (const Marker &m : c.markers())
+            red << m.selected;
+        return red;
+    }
+};
+
+} // namespace
+
+class RepeaterPlaybackTest : public QObject {
+    Q_OBJECT
+private slots:
+    void lessonIsParkedAtItsStartWithMarkersAndWaveform()
+    {
+        Rig r;
+        r.open("A(000:000,000:025) B(000:000,000:030,000:060)");
+        // The first show since the window loaded plays.
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Playing));
+
+        QSignalSpy decoding(&r.c, &RepeaterController::decodingChanged);
+        r.showLesson("B");
+        QCOMPARE(r.player.calls.mid(0, 5), (QStringList{"clear_loop", "set_source " + r.media("B"), "set_position 0",
+                                                         "play", "pause"}));
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Paused));
+        QVERIFY(!r.c.playButtonDown());
+        QCOMPARE(r.c.markers(), (QList<Marker>{{45, false}, {45 + 15000 * 30 / 100.0, false}, {9045, false}}));
+        QCOMPARE(r.decoder.calls, (QStringList{"close", "open " + r.media("B") + " " + r.env.paths.repeaterScratchWav(),
+                                               "start", "set_mode 1"}));
+        QVERIFY(r.c.decoding());
+        QVERIFY(r.c.waveform().isEmpty());
+        QVERIFY(!QFile::exists(r.env.paths.repeaterScratchWav()));
+
+        // Input is refused while decoding.
+        r.c.functionKeyPressed(8);
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Paused));
+
+        r.decoder.finish(wav({1000, -1000, 500}));
+        QVERIFY(!r.c.decoding());
+        QCOMPARE(decoding.count(), 2);
+        QCOMPARE(r.c.waveform().size(), 3);
+        QCOMPARE(r.c.waveform().at(0).topTwips, 290.0);
+        QCOMPARE(r.c.mediaLine(), "▲媒体文件：" + r.media("B"));
+
+        // Narrower strip: markers and waveform are laid out for the new width.
+        r.c.setStripWidth(7650);
+        QCOMPARE(r.c.markers().at(2).leftTwips, 45 + 7500 * 0.6);
+        QCOMPARE(r.c.waveform().at(1).xTwips, 1 / 3.0 * (7650 - 90) + 60);
+    }
+
+    void anotherMarkOfTheLoadedLessonOnlySeeks()
+    {
+        Rig r;
+        r.open("A(000:000,000:025,000:050)");
+        r.showMark("A", "000:025");
+        QCOMPARE(r.player.calls, (QStringList{"set_position 2500", "set_loop 2500 5000"}));
+        QVERIFY(r.decoder.calls.isEmpty());
+        QCOMPARE(r.colours(), (QList<bool>{false, true, false}));
+        r.player.calls.clear();
+        r.showMark("A", "000:050");
+        // The last sentence repeats up to 100 ms before the end.
+        QCOMPARE(r.player.calls, (QStringList{"set_position 5000", "set_loop 5000 9900"}));
+        QCOMPARE(r.colours(), (QList<bool>{false, false, true}));
+        r.player.calls.clear();
+        r.showLesson("A");
+        QVERIFY(r.player.calls.contains("clear_loop"));
+    }
+
+    void markOfAnotherLessonStartsAtItsSentence()
+    {
+        Rig r;
+        r.open("A(000:000) B(000:000,000:030,000:060)");
+        r.showMark("B", "000:030");
+        // The seek goes with the source, so the first sound is the sentence's.
+        QCOMPARE(r.player.calls.mid(0, 4), (QStringList{"clear_loop", "set_source " + r.media("B"), "set_position 3000", "play"}));
+        QVERIFY(!r.player.calls.contains("pause"));
+        QCOMPARE(r.player.loopStartMs, 3000);
+        QCOMPARE(r.player.loopEndMs, 6000);
+        QCOMPARE(r.colours(), (QList<bool>{false, true, false}));
+        QCOMPARE(r.c.loadedLesson(), r.positionOf("B"));
+    }
+
+    void loopIsSetWhenTheLengthBecomesKnown()
+    {
+        Rig r;
+        r.open("A(000:000) B(000:000,000:030)");
+        r.player.lengthMs = 0;
+        r.showMark("B", "000:030");
+        QCOMPARE(r.player.loopStartMs, -1);
+        QVERIFY(r.c.markers().isEmpty());
+        r.player.lengthMs = 8000;
+        emit r.player.clip_opened("B", r.media("B"));
+        QCOMPARE(r.player.loopStartMs, 3000);
+        QCOMPARE(r.player.loopEndMs, 7900);
+        QCOMPARE(r.c.markers().size(), 2);
+    }
+
+    void positionRuleSendsPlaybackBack_data()
+    {
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<qint32>("lengthMs");
+        QTest::addColumn<qint32>("position");
+        QTest::addColumn<bool>("seeks");
+        QTest::newRow("inside") << "000:000" << 10000 << 2999 << false;
+        QTest::newRow("at the next mark") << "000:000" << 10000 << 3000 << false;
+        QTest::newRow("past the next mark") << "000:000" << 10000 << 3001 << true;
+        QTest::newRow("last, before L - 100") << "000:030" << 10000 << 9899 << false;
+        QTest::newRow("last, at L - 100") << "000:030" << 10000 << 9900 << true;
+        // A last mark within 100 ms of the end repeats up to the end, not on every report.
+        QTest::newRow("last near the end") << "000:030" << 3050 << 3020 << false;
+        QTest::newRow("last near the end, at the end") << "000:030" << 3050 << 3050 << true;
+    }
+    void positionRuleSendsPlaybackBack()
+    {
+        QFETCH(QString, mark);
+        QFETCH(qint32, lengthMs);
+        QFETCH(qint32, position);
+        QFETCH(bool, seeks);
+        Rig r;
+        r.open("A(000:000,000:030)");
+        r.player.lengthMs = lengthMs;
+        r.showMark("A", mark);
+        r.player.calls.clear();
+        r.player.advanceTo(position);
+        QCOMPARE(r.player.calls.contains(QStringLiteral("set_position %1").arg(mark == "000:000" ? 0 : 3000)), seeks);
+    }
+
+    void lessonPlaysThroughAndIsParkedAtItsEnd()
+    {
+        Rig r;
+        r.open("A(000:000,000:030)");
+        r.player.advanceTo(9950);
+        QVERIFY(!r.player.calls.contains("set_position 0"));
+        QSignalSpy line(&r.c, &RepeaterController::positionLineChanged);
+        r.player.lengthMs = 83456;
+        r.player.advanceTo(60000);
+        QCOMPARE(line.last().at(0).toString(), QStringLiteral("▲播放位置/总长度： 001:000 / 001:235"));
+        QCOMPARE(r.c.positionLine(), line.last().at(0).toString());
+        r.player.calls.clear();
+
+        // The end: loaded again and parked at the start with its markers; once per clip that played.
+        r.player.setState(ClipPlayer::Stopped);
+        QCOMPARE(r.player.calls.mid(0, 3), (QStringList{"set_source " + r.media("A"), "set_position 0", "play"}));
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Paused));
+        QCOMPARE(r.c.markers().size(), 2);
+        r.player.calls.clear();
+        r.player.setState(ClipPlayer::Stopped);
+        QVERIFY(r.player.calls.isEmpty());
+    }
+
+    void playButtonFollowsTheState_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("down");
+        QTest::newRow("buffering") << int(ClipPlayer::Buffering) << true;
+        QTest::newRow("playing") << int(ClipPlayer::Playing) << true;
+        QTest::newRow("seeking") << int(ClipPlayer::Seeking) << true;
+        QTest::newRow("paused") << int(ClipPlayer::Paused) << false;
+    }
+    void playButtonFollowsTheState()
+    {
+        QFETCH(int, state);
+        Rig r;
+        r.open("A(000:000)");
+        r.player.setState(state == ClipPlayer::Paused ? ClipPlayer::Playing : ClipPlayer::Paused);
+        r.player.setState(state);
+        QTEST(r.c.playButtonDown(), "down");
+    }
+
+    void mediaPathRules_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("mark");
+        QTest::addColumn<QString>("dialogTitle"); // empty: no dialog
+        QTest::addColumn<QString>("source");      // "" : the media file X.mp3 in the media folder
+        const QString noFile = QStringLiteral("出错：文件不存在，请选择正确的声音文件！");
+        const QString pick = QStringLiteral("请选择一个声音文件：");
+        QTest::newRow("drive path found, mark") << "H:\\real\\media\\X.mp3" << true << "" << "";
+        QTest::newRow("drive path found, lesson") << "H:\\real\\media\\X.mp3" << false << "" << "";
+        QTest::newRow("address, mark") << "http://example.org/x.mp3" << true << "" << "http://example.org/x.mp3";
+        QTest::newRow("address, lesson") << "rtsp://example.org/x.rm" << false << "" << "rtsp://example.org/x.rm";
+        QTest::newRow("missing drive path, mark") << "H:\\gone\\Y.mp3" << true << noFile << "picked";
+        QTest::newRow("missing drive path, lesson") << "H:\\gone\\Y.mp3" << false << pick << "picked";
+        QTest::newRow("missing absolute path, lesson") << "/nowhere/Y.mp3" << false << pick << "picked";
+        QTest::newRow("no path, mark") << "Y.mp3" << true << "" << "Y.mp3";
+        QTest::newRow("no path, lesson") << "Y.mp3" << false << pick << "picked";
+    }
+    void mediaPathRules()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, mark);
+        QFETCH(QString, dialogTitle);
+        QFETCH(QString, source);
+        Rig r;
+        QFile x(r.media("X.mp3"));
+        QVERIFY(x.open(QIODevice::WriteOnly));
+        QFile picked(r.media("picked.mp3"));
+        QVERIFY(picked.open(QIODevice::WriteOnly));
+        r.open("A(000:000) B(000:000,000:030)", {QString(), caption});
+        r.dialogs.requests.clear();
+        r.dialogs.answers = QStringList{r.media("picked.mp3")};
+        r.showLesson("A");
+        r.player.calls.clear();
+        if (mark)
+            r.c.selectNode(4); // B's 000:030
+        else
+            r.c.selectNode(3);
+        const QString expected = source.isEmpty() ? r.media("X.mp3") : source == "picked" ? r.media("picked.mp3") : source;
+        QCOMPARE(r.player.clip_get_source(), expected);
+        QCOMPARE(r.decoder.sourcePath(), expected);
+        QCOMPARE(r.dialogs.requests.size(), dialogTitle.isEmpty() ? 0 : 1);
+        if (!dialogTitle.isEmpty()) {
+            QCOMPARE(r.dialogs.requests.at(0).title, dialogTitle);
+            QCOMPARE(r.dialogs.requests.at(0).folder, r.env.paths.mediaFolder() + "/");
+        }
+        // Only a file picked in the dialog becomes the caption; a found one keeps the stored path.
+        QCOMPARE(r.c.document().content().nodes.at(2).captionText(), source == "picked" ? r.media("picked.mp3") : caption);
+    }
+
+    void cancelledDialogKeepsThePreviousClip()
+    {
+        Rig r;
+        r.open("A(000:000) B(000:000,000:030)", {QString(), "H:\\gone\\Y.mp3"});
+        r.showMark("B", "000:030");
+        QCOMPARE(r.dialogs.requests.size(), 1);
+        QVERIFY(!r.player.calls.join(' ').contains("set_source"));
+        QVERIFY(r.decoder.calls.isEmpty());
+        QCOMPARE(r.selected(), QStringLiteral("000:030"));
+        QCOMPARE(r.c.loadedLesson(), r.positionOf("H:\\gone\\Y.mp3"));
+    }
+
+    void dialogEventLoopDefersTheStartUpLoad()
+    {
+        Rig r;
+        r.open("A(000:000) B(000:000,000:030)", {QString(), "H:\\gone\\Y.mp3"});
+        int nested = 0;
+        r.dialogs.during = [&] {
+            ++nested;
+            r.c.startUpTick();  // the start-up timer fires inside the dialog
+            r.c.selectNode(1);  // a click on the tree
+        };
+        r.dialogs.answers = QStringList{QString()};
+        r.showMark("B", "000:030");
+        // The dialog ran once; the library was read again only afterwards and shows node 1.
+        QCOMPARE(nested, 1);
+        QCOMPARE(r.c.selectedPosition(), 0);
+    }
+
+    void failedOrUndrawableDecodeLeavesTheStripEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("failed") << QByteArray() << "cannot read" << 0;
+        QTest::newRow("under 44 bytes") << QByteArray(43, 'x') << "" << 0;
+        QTest::newRow("header only") << wav({}) << "" << 0;
+        QTest::newRow("8-bit") << wav({1, 2, 3, 4}, 8) << "" << 0;
+        QTest::newRow("odd length") << wav({5, 6, 7}) + QByteArray(1, 'z') << "" << 3;
+    }
+    void failedOrUndrawableDecodeLeavesTheStripEmpty()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        Rig r;
+        r.open("A(000:000) B(000:000)");
+        QVERIFY(!r.c.waveform().isEmpty());
+        r.showLesson("B");
+        r.decoder.finish(bytes, error);
+        QTEST(int(r.c.waveform().size()), "lines");
+        QVERIFY(!r.c.decoding());
+    }
+
+    void hotKeyAddsAMarkAtThePlayingPosition()
+    {
+        Rig r;
+        r.open("A(000:000,002:000)");
+        r.player.lengthMs = 180000;
+        r.showMark("A", "000:000");
+        r.player.setState(ClipPlayer::Playing);
+        r.player.advanceTo(83456);
+        r.player.calls.clear();
+        r.c.functionKeyPressed(12);
+        QCOMPARE(r.shape(), "A(000:000,001:235,002:000)");
+        QCOMPARE(r.selected(), QStringLiteral("001:235"));
+        QVERIFY(r.texts.reader.text.startsWith(QStringLiteral("【001:235】")));
+        QVERIFY(readRtf(r.c.document().content().nodes.at(0).richTextString()).plainText().startsWith(QStringLiteral("【001:235】")));
+        QCOMPARE(r.colours(), (QList<bool>{false, true, false}));
+        QCOMPARE(r.player.calls.first(), QStringLiteral("toggle_pause"));
+        QVERIFY(r.player.calls.contains("set_loop 83500 120000"));
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Playing));
+        // Kept in memory until the next save.
+        LibraryContent onDisk;
+        decodeLibrary(test::fileBytes(r.env.paths.defaultLibraryPath()), &onDisk, nullptr);
+        QCOMPARE(test::shapeOf(onDisk).count(':'), 2);
+
+        // The same time again adds nothing; paused, F12 starts playback.
+        r.player.setState(ClipPlayer::Paused);
+        r.c.functionKeyPressed(12);
+        QCOMPARE(r.shape(), "A(000:000,001:235,002:000)");
+        r.player.advanceTo(30000);
+        r.player.setState(ClipPlayer::Paused);
+        r.c.functionKeyPressed(12);
+        QCOMPARE(r.shape(), "A(000:000,000:300,001:235,002:000)");
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Playing));
+    }
+
+    void addingIsRefusedWithoutALengthOrAtTheEnd()
+    {
+        Rig r;
+        r.open("A(000:000)");
+        r.player.lengthMs = 0;
+        r.player.advanceTo(500);
+        r.c.functionKeyPressed(12);
+        r.c.stripPressed(3000, true);
+        QCOMPARE(r.shape(), "A(000:000)");
+        // The last 15 / W of the clip.
+        r.player.lengthMs = 10000;
+        r.player.advanceTo(9995);
+        r.c.mainToolbarClicked("设置断点");
+        QCOMPARE(r.shape(), "A(000:000)");
+    }
+
+    void lessonWithoutMarksTakesTheFirst()
+    {
+        Rig r;
+        r.open("A B(000:000)");
+        r.showLesson("A");
+        r.player.advanceTo(4000);
+        r.c.mainToolbarClicked("设置断点");
+        QCOMPARE(r.shape(), "A(000:040) B(000:000)");
+        QCOMPARE(r.selected(), QStringLiteral("000:040"));
+    }
+
+    void stripAddsAndSaves()
+    {
+        Rig r;
+        r.open("A(000:000,000:050)");
+        // Ten minutes: 2.5 twips a tenth. 30 twips beside the marker of 000:050 (x = 170):
+        // refused; 60 twips: added.
+        r.player.lengthMs = 600000;
+        r.c.stripPressed(170 + 30, true);
+        QCOMPARE(r.shape(), "A(000:000,000:050)");
+        r.c.stripPressed(170 + 60, true);
+        QCOMPARE(r.shape(), "A(000:000,000:050,000:074)");
+        QCOMPARE(r.selected(), QStringLiteral("000:074"));
+        QVERIFY(r.texts.reader.text.startsWith(QStringLiteral("【000:074】")));
+        LibraryContent onDisk;
+        decodeLibrary(test::fileBytes(r.env.paths.defaultLibraryPath()), &onDisk, nullptr);
+        QCOMPARE(test::shapeOf(onDisk).count(':'), 3);
+        // Left margin and past the end: nothing.
+        r.c.stripPressed(10, true);
+        r.c.stripPressed(W, true);
+        QCOMPARE(r.shape(), "A(000:000,000:050,000:074)");
+    }
+
+    void failedSaveKeepsTheNewMark()
+    {
+        Rig r;
+        r.open("A(000:000)");
+        // A folder now stands where the library file was: it cannot be written.
+        QVERIFY(QFile::remove(r.env.paths.defaultLibraryPath()));
+        QVERIFY(QDir().mkdir(r.env.paths.defaultLibraryPath()));
+        r.texts.type(Box::Reader, "edited\r\n【000:000】 s");
+        r.player.advanceTo(2000);
+        r.c.mainToolbarClicked("设置断点");
+        QCOMPARE(r.sink.messages.size(), 1);
+        QCOMPARE(r.shape(), "A(000:000,000:020)");
+        QCOMPARE(r.texts.reader.text, QStringLiteral("【000:020】edited\r\n【000:000】 s"));
+    }
+
+    void stripPicksTheSentenceUnderThePointer()
+    {
+        Rig r;
+        r.open("A(000:010,000:050)");
+        r.c.stripPressed(45 + 1500 * 7, false); // 7 s: the second sentence
+        QCOMPARE(r.selected(), QStringLiteral("000:050"));
+        QCOMPARE(r.player.clip_get_position(), 7000);
+        r.c.stripPressed(45 + 1500 * 3, false);
+        QCOMPARE(r.selected(), QStringLiteral("000:010"));
+        QCOMPARE(r.player.clip_get_position(), 3000);
+        // Before every mark: the lesson, from 0.
+        r.c.stripPressed(45 + 1500 * 0.5, false);
+        QCOMPARE(r.c.selectedPosition(), 0);
+        r.decoder.finish(wav({}));
+        r.c.stripPressed(0, false);
+        QCOMPARE(r.player.clip_get_position(), 0);
+    }
+
+    void markerDragMovesTheMark()
+    {
+        Rig r;
+        r.open("A(000:000,000:030,000:060)");
+        r.c.markerPressed(2);
+        QCOMPARE(r.selected(), QStringLiteral("000:030"));
+        // Marker 2 at 4545 moves right by 1500 twips: 4 s.
+        r.c.markerDragged(2, 1500);
+        QCOMPARE(r.c.markers().at(1).leftTwips, 6045.0);
+        QCOMPARE(r.selected(), QStringLiteral("000:040"));
+        // Not past 60 twips before marker 3; there it would be 000:060, marker 3's time: the
+        // caption stays.
+        r.c.markerDragged(2, 5000);
+        QCOMPARE(r.c.markers().at(1).leftTwips, 9045.0 - 60);
+        QCOMPARE(r.selected(), QStringLiteral("000:040"));
+        r.c.markerReleased(2);
+        QCOMPARE(r.shape(), "A(000:000,000:040,000:060)");
+        QCOMPARE(r.c.markers().at(1).leftTwips, 6045.0);
+        QVERIFY(r.texts.reader.text.contains(QStringLiteral("【000:040】")));
+        QVERIFY(!r.texts.reader.text.contains(QStringLiteral("【000:030】")));
+        QCOMPARE(r.player.calls.last(), QStringLiteral("set_loop 4000 6000"));
+        // Marker 1 never moves.
+        r.c.markerPressed(1);
+        r.c.markerDragged(1, 3000);
+        QCOMPARE(r.c.markers().at(0).leftTwips, 45.0);
+    }
+
+    void functionKeysStepThroughSentences()
+    {
+        Rig r;
+        r.open("A(000:000,000:030,000:060)");
+        r.c.functionKeyPressed(9); // a lesson: nothing
+        QCOMPARE(r.c.selectedPosition(), 0);
+        r.showMark("A", "000:030");
+        r.c.functionKeyPressed(10);
+        QCOMPARE(r.selected(), QStringLiteral("000:060"));
+        r.c.functionKeyPressed(10); // none after the last
+        QCOMPARE(r.selected(), QStringLiteral("000:060"));
+        r.c.functionKeyPressed(9);
+        r.c.functionKeyPressed(9);
+        QCOMPARE(r.selected(), QStringLiteral("000:000"));
+        r.player.advanceTo(1500);
+        r.player.calls.clear();
+        r.c.functionKeyPressed(11);
+        QCOMPARE(r.player.calls.first(), QStringLiteral("set_position 0"));
+
+        // F8: play and pause.
+        r.player.setState(ClipPlayer::Paused);
+        r.c.functionKeyPressed(8);
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Playing));
+        r.c.functionKeyPressed(8);
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Paused));
+    }
+
+    void toolbarStepsOnALesson()
+    {
+        Rig r;
+        r.open("A(000:000)");
+        r.player.advanceTo(2500);
+        r.c.mainToolbarClicked("上句");
+        QCOMPARE(r.player.clip_get_position(), 1);
+        r.player.advanceTo(8000);
+        r.c.mainToolbarClicked("下句");
+        QCOMPARE(r.player.clip_get_position(), 9999);
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Playing));
+    }
+};
+
+QTEST_GUILESS_MAIN(RepeaterPlaybackTest)
+#include "repeater_playback_test.moc"
