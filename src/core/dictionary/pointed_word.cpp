@@ -66,6 +66,11 @@ QString wordAtDocumentPosition(QStringView documentText, int position)
 {
     if (position < 0 || position >= documentText.size())
         return {};
+    const auto isBreak = [](QChar ch) {
+        return ch == u'\n' || ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator;
+    };
+    if (std::none_of(documentText.begin(), documentText.end(), isBreak))
+        return wordAt(documentText, position + 1);
     QString text;
     text.reserve(documentText.size() + documentText.size() / 8);
     int c = 0;
@@ -73,7 +78,7 @@ QString wordAtDocumentPosition(QStringView documentText, int position)
         if (i == position)
             c = int(text.size()) + 1;
         const QChar ch = documentText[i];
-        if (ch == u'\n' || ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator)
+        if (isBreak(ch))
             text += LineBreak;
         else
             text += ch;

@@ -228,7 +228,7 @@ bool readBook(const BookFiles &files, QList<BookEntry> *entries, QString *error)
             return false;
         }
         parts.removeAll(QString());
-        entry.article = articleLine(parts.join(QLatin1Char('\n')), false);
+        entry.article = parts.size() == 1 ? parts.front() : articleLine(parts.join(QLatin1Char('\n')), false);
         read.append(std::move(entry));
     }
     if (at != idx.size()) {
