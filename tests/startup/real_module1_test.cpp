@@ -165,6 +165,8 @@ private slots:
     {
         test::TempEnv env;
         prepareDataFolder(env.paths, env.file("no demo"));
+        // The template's lesson is found in the media folder, so no file dialog is asked for.
+        writeFile(env.paths.mediaFolder() + QStringLiteral("/第60课.mp3"), QByteArray());
         const SettingsStore settings(env.paths.configFolder());
         settings.save("mirlet", "Startup", "realindex", "2");
         InstanceGuard learnerGuard(env.paths.instanceLockFolder());
