@@ -1,5 +1,7 @@
 #include "core/learner/sentence_editing.h"
 
+#include "core/common/time_caption.h"
+
 namespace lirra {
 
 namespace {
@@ -27,17 +29,9 @@ void setTenths(CourseRecord &record, qint64 tenths)
 
 std::optional<qint64> sentenceTenths(const CourseRecord &record)
 {
-    const QString text = record.labelText();
-    if (text.isEmpty())
+    const std::optional<qint64> value = digitsValue(record.labelText());
+    if (!value || *value > LargestSentenceTenths)
         return std::nullopt;
-    qint64 value = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - '0');
-        if (value > LargestSentenceTenths)
-            return std::nullopt;
-    }
     return value;
 }
 

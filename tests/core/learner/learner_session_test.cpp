@@ -19,25 +19,6 @@ using namespace lirra::test;
 
 namespace {
 
-// Lessons "第k课" with the given numbers of listed sentences, 2 s apart.
-QList<CourseRecord> courseOf(const QList<int> &sentencesPerLesson)
-{
-    QList<CourseRecord> records;
-    for (int k = 0; k < sentencesPerLesson.size(); ++k) {
-        CourseRecord header;
-        header.kind = CourseRecord::KindLessonHeader;
-        header.setLabelText(QStringLiteral("H:\\course\\第%1课.mp3").arg(k + 1));
-        records << header;
-        for (int i = 0; i < sentencesPerLesson[k]; ++i) {
-            CourseRecord sentence;
-            sentence.setLabelText(QString::number(20 * i));
-            sentence.setBodyText(QStringLiteral("Lesson %1 sentence %2.第%1课第%2句。").arg(k + 1).arg(i + 1));
-            records << sentence;
-        }
-    }
-    return records;
-}
-
 // Lessons "第k课" whose sentences start at the given tenths.
 QList<CourseRecord> timedCourse(const QList<QList<int>> &lessons)
 {
@@ -45,7 +26,7 @@ QList<CourseRecord> timedCourse(const QList<QList<int>> &lessons)
     for (int k = 0; k < lessons.size(); ++k) {
         CourseRecord header;
         header.kind = CourseRecord::KindLessonHeader;
-        header.setLabelText(QStringLiteral("第%1课.mp3").arg(k + 1));
+        header.setLabelText(QStringLiteral("H:\\course\\第%1课.mp3").arg(k + 1));
         records << header;
         for (int i = 0; i < lessons[k].size(); ++i) {
             CourseRecord sentence;
@@ -55,6 +36,19 @@ QList<CourseRecord> timedCourse(const QList<QList<int>> &lessons)
         }
     }
     return records;
+}
+
+// Lessons "第k课" with the given numbers of listed sentences, 2 s apart.
+QList<CourseRecord> courseOf(const QList<int> &sentencesPerLesson)
+{
+    QList<QList<int>> lessons;
+    for (int count : sentencesPerLesson) {
+        QList<int> starts;
+        for (int i = 0; i < count; ++i)
+            starts << 20 * i;
+        lessons << starts;
+    }
+    return timedCourse(lessons);
 }
 
 struct SessionRig {
