@@ -108,6 +108,7 @@ RecorderWindow::RecorderWindow(const SettingsStore &settings, QString dataFolder
     bind(m_play, &RecorderSession::play);
     bind(m_save, &RecorderSession::save);
     bind(m_command2, &RecorderSession::compactReset);
+    bind(m_web, &RecorderSession::openHomePage);
     bind(m_command3, &RecorderSession::compactRecordOrPlay);
     connect(m_settings, &QPushButton::clicked, this, &RecorderWindow::showSettings);
     connect(m_command1, &QPushButton::clicked, this, &RecorderWindow::toggleWidth);
@@ -213,6 +214,9 @@ void RecorderWindow::placeOuterTwips(const QRect &twips)
                                        : QMargins(1, 24, 1, 1);
     const QRect client = outer.marginsRemoved(frame);
     setFixedSize(client.size());
+    // On X11 the bar goes to the top right corner and widening moves it. On Wayland the
+    // compositor places every window and ignores move(): the bar opens where the compositor puts
+    // it, and the size is all that applies there.
     move(outer.topLeft());
 }
 

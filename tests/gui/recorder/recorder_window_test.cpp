@@ -141,6 +141,11 @@ private slots:
         r.window->refresh();
         QCOMPARE(r.window->windowTitle(), QStringLiteral("Lirra录音机：stopped"));
         QVERIFY(!r.child<QLabel>("StatisticsLabel")->text().contains(u'\r'));
+
+        // The hidden "Web" button still answers a click (from automation).
+        QVERIFY(r.child("cmdWeb")->isHidden());
+        r.child<QPushButton>("cmdWeb")->click();
+        QCOMPARE(r.launcher.calls, QStringList{QStringLiteral("open https://lirra.example.org/")});
     }
 
     // The seven lines of programmed mode fit the wide window, which grows for them.
