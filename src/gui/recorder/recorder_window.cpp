@@ -5,6 +5,7 @@
 #include "gui/widgets/desktop_file_dialogs.h"
 #include "gui/widgets/desktop_launcher.h"
 #include "gui/common/message_box_sink.h"
+#include "gui/common/window_placement.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -198,7 +199,7 @@ void RecorderWindow::showSettings()
     m_session->settings();
     refresh();
     m_dialog->refresh();
-    m_dialog->move(geometry().center() - m_dialog->rect().center());
+    centreOnOwner(m_dialog, this);
     m_dialog->exec();
     refresh();
 }

@@ -173,6 +173,8 @@ private slots:
         QTimer::singleShot(0, r.window.get(), [&] {
             auto *dialog = r.window->settingsDialog();
             seen = dialog->isVisible() && dialog->objectName() == QStringLiteral("frmSettings");
+            // The wide window sits at the top right corner: its dialog stays whole on the screen.
+            QVERIFY(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
             QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("lblTimes"))->isVisible());
             QVERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("optRate11025"))->isChecked());
             QTest::mouseClick(dialog->findChild<QRadioButton *>(QStringLiteral("optProgrammedRecording")),
