@@ -21,6 +21,8 @@
 #include "core/learner/course.h"
 #include "core/learner/learner_text.h"
 #include "core/learner/learner_view.h"
+#include "core/learner/lesson_wave.h"
+#include "core/learner/own_voice.h"
 #include "core/learner/lesson_list.h"
 #include "core/learner/sentence_loop.h"
 #include "core/learner/study_plan.h"
@@ -47,6 +49,10 @@ struct LearnerPorts {
     MessageSink &messages;
     const SettingsStore &settings;
     const AppPaths &paths;
+    // The lesson sound's decoder for the waveform copy and the own-voice recorder; without them
+    // nothing is drawn and nothing recorded.
+    Mp3Decoder *decoder = nullptr;
+    MultimediaControl *recordingControl = nullptr;
 };
 
 enum class LearnerPanel { Lists, Text, Options };
@@ -97,6 +103,8 @@ struct LearnerOptions {
     std::array<bool, 4> checks{true, true, false, false}; // 显示英文, 显示中文, 朗读中文, 中文在前
     bool chineseFirstEnabled = false;
     bool randomOrder = false;
+    bool playbackWave = true;   // "放音波形图", key "Check3"
+    bool recordingWave = false; // "录音波形图", key "Check1"
 };
 
 class LearnerSession : public QObject, private SentenceLoopHost {
@@ -168,6 +176,12 @@ public:
     void choosePause(const QString &text);
     void setCheck(int box, bool checked); // Check2(box), 0..3
     void chooseOrder(bool random);
+    // A waveform option released with the mouse: saved, the strip laid out again
+    // (waveOptionsChanged), then the current sentence restarts.
+    void setWaveOption(bool playbackView, bool checked);
+
+    LessonWave &lessonWave() { return *m_lessonWave; }
+    OwnVoice *ownVoice() { return m_ownVoice.get(); } // null without a recording control
 
     // "Lirra朗读": hands the selected exercise text to the outside reading program.
     void readAloud(const QString &selectedText);
@@ -190,6 +204,7 @@ signals:
     void miniLinesChanged();
     // "小窗口" set up the mini view and played: open the bar and hide the learner window.
     void miniRequested();
+    void waveOptionsChanged();
 
 private:
     // SentenceLoopHost
@@ -225,6 +240,8 @@ private:
     LearnerPorts m_ports;
     std::unique_ptr<SentenceLoop> m_loop;
     std::unique_ptr<Timer> m_firstPlay;
+    std::unique_ptr<LessonWave> m_lessonWave;
+    std::unique_ptr<OwnVoice> m_ownVoice;
     std::function<std::optional<QString>()> m_exerciseSource;
 
     QStringList m_courseFiles;
