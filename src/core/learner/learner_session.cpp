@@ -721,6 +721,12 @@ void LearnerSession::setWaveOption(bool playbackView, bool checked)
     m_loop->playSentence();
 }
 
+void LearnerSession::openRecordingSource()
+{
+    if (m_ports.launcher)
+        m_ports.launcher->startProgram(QStringLiteral("pavucontrol"), {QStringLiteral("--tab=4")});
+}
+
 void LearnerSession::chooseOrder(bool random)
 {
     m_options.randomOrder = random;

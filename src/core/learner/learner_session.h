@@ -13,6 +13,7 @@
 
 #include "core/common/app_paths.h"
 #include "core/common/clock.h"
+#include "core/common/launcher_port.h"
 #include "core/common/message_sink.h"
 #include "core/common/random_source.h"
 #include "core/common/settings_store.h"
@@ -53,6 +54,7 @@ struct LearnerPorts {
     // nothing is drawn and nothing recorded.
     Mp3Decoder *decoder = nullptr;
     MultimediaControl *recordingControl = nullptr;
+    LauncherPort *launcher = nullptr; // "选择录音源"
 };
 
 enum class LearnerPanel { Lists, Text, Options };
@@ -182,6 +184,8 @@ public:
 
     LessonWave &lessonWave() { return *m_lessonWave; }
     OwnVoice *ownVoice() { return m_ownVoice.get(); } // null without a recording control
+    // "选择录音源": the system's mixer on its input devices, when it is installed; else nothing.
+    void openRecordingSource();
 
     // "Lirra朗读": hands the selected exercise text to the outside reading program.
     void readAloud(const QString &selectedText);

@@ -48,6 +48,7 @@ public:
     void setDrawing(bool on) { m_drawing = on; }
     bool drawing() const { return m_drawing; }
     void setViewWidthTwips(int widthTwips) { m_widthTwips = widthTwips; }
+    int viewWidthTwips() const { return m_widthTwips; }
 
     bool hasSamples() const { return m_samples.isOpen() && m_samples.sampleCount() > 0; }
     const WavSampleView &samples() const { return m_samples; }

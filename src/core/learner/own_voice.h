@@ -42,6 +42,7 @@ public:
     void clickView(bool rightButton, int xTwips);
     void doubleClickView();
     void setViewWidthTwips(int widthTwips) { m_widthTwips = widthTwips; }
+    int viewWidthTwips() const { return m_widthTwips; }
 
     bool isRecording() const { return m_recording; }
     const QString &label() const { return m_label; } // Label9

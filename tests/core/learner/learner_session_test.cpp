@@ -1,6 +1,7 @@
 #include "core/learner/learner_session.h"
 
 #include "core/learner/plan_file.h"
+#include "support/fakes/fake_launcher.h"
 #include "support/fakes/fake_mp3_decoder.h"
 #include "support/fakes/fake_multimedia_control.h"
 #include "support/fakes/fake_speech_voice.h"
@@ -58,7 +59,8 @@ struct SessionRig {
     LearnerSession &start()
     {
         session = std::make_unique<LearnerSession>(
-            LearnerPorts{control, voice, timers, clock, timeOfDay, random, sink, settings, env.paths, &decoder});
+            LearnerPorts{control, voice, timers, clock, timeOfDay, random, sink, settings, env.paths, &decoder, nullptr,
+                         &launcher});
         session->load();
         return *session;
     }
@@ -85,6 +87,7 @@ struct SessionRig {
     FakeMultimediaControl control;
     FakeSpeechVoice voice;
     FakeMp3Decoder decoder;
+    FakeLauncher launcher;
     ManualTimerFactory timers;
     ManualClock clock;
     FixedTimeOfDay timeOfDay;
@@ -798,6 +801,9 @@ private slots:
         s.setWaveOption(false, false);
         QCOMPARE(rig.settings.get(u"tavo"_qs, Course1, u"Check1"_qs), u"0"_qs);
         QVERIFY(!s.options().recordingWave);
+        // "选择录音源" opens the mixer on its input devices.
+        s.openRecordingSource();
+        QCOMPARE(rig.launcher.calls, QStringList{u"start pavucontrol --tab=4"_qs});
     }
 
     void readAloudHandsTheSelectionWithTheTime()
