@@ -5,6 +5,7 @@
 #include "gui/learner/caption_bar.h"
 #include "gui/learner/wave_view.h"
 #include "gui/widgets/desktop_launcher.h"
+#include "gui/learner/sentence_edit_controls.h"
 #include "gui/widgets/rich_text_box.h"
 
 #include <QAction>
@@ -30,7 +31,6 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QSlider>
-#include <QSplitter>
 #include <QStackedWidget>
 #include <QTextCursor>
 #include <QToolBar>
@@ -226,6 +226,7 @@ QWidget *LearnerWindow::buildListsPanel()
     m_splitter->setAutoFillBackground(true);
     m_splitter->setToolTip(QStringLiteral("拖动调整列表宽度"));
     m_splitter->installEventFilter(this);
+    m_editControls = new SentenceEditControls(*m_session, m_sentenceText, m_deletedList, panel);
 
     connect(m_courseList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { m_session->chooseCourse(m_courseList->row(item)); });
@@ -570,6 +571,8 @@ void LearnerWindow::refreshSentenceLists()
     m_deletedList->addTopLevelItems(items);
     if (QTreeWidgetItem *lesson = m_lessonList->topLevelItem(m_session->selectedLessonRow()))
         m_lessonList->setCurrentItem(lesson);
+    if (QTreeWidgetItem *deleted = m_deletedList->topLevelItem(m_session->selectedDeletedRow()))
+        m_deletedList->setCurrentItem(deleted);
     selectSentenceRow(m_session->selectedSentenceRow());
 }
 
