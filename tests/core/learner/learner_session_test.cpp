@@ -817,6 +817,7 @@ private slots:
         // "选择录音源" opens the mixer on its input devices.
         s.openRecordingSource();
         QCOMPARE(rig.launcher.calls, QStringList{u"start pavucontrol --tab=4"_qs});
+    }
 
     void splitAndMergeKeepEveryLessonFindingItsSentences()
     {
