@@ -147,6 +147,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    const double afterDecodeMb = peakResidentMb();
     double drawStallMs = 0;
     double longestDrawMs = 0;
     for (int row = 0; row < 20; ++row) {
@@ -154,7 +155,11 @@ int main(int argc, char **argv)
         stalls.reset();
         QElapsedTimer draw;
         draw.start();
-        view.drawColumns(wave.columns());
+        const QList<waveform::WaveColumn> columns = wave.columns();
+        if (row == 19)
+            std::printf("reading the longest sentence's %lld columns: %.1f ms\n", qint64(columns.size()),
+                        draw.nsecsElapsed() / 1e6);
+        view.drawColumns(columns);
         wave.releasePages();
         view.repaint();
         const double ms = draw.nsecsElapsed() / 1e6;
@@ -169,6 +174,7 @@ int main(int argc, char **argv)
                 wave.samples().fileBytes() / 1048576.0, decodeMs / 1000.0);
     std::printf("peak resident memory (decoded, 20 sentences drawn): %6.1f MB   target <= 150 MB  (%.1f MB before)\n",
                 peakMb, baseMb);
+    std::printf("  of which reached by the end of the decode:       %6.1f MB\n", afterDecodeMb);
     std::printf("longest stall during the decode:                      %6.1f ms   target <= 50 ms\n", decodeStallMs);
     std::printf("longest stall while drawing (20 sentences):           %6.1f ms   target <= 50 ms\n", drawStallMs);
     std::printf("drawing the longest sentence (to the sound's end):    %6.1f ms\n", longestDrawMs);

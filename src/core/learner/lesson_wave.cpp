@@ -8,6 +8,8 @@
 namespace lirra {
 
 namespace {
+constexpr int ReleaseEveryReads = 128;
+
 qint32 toControlMs(qint64 ms) { return qint32(std::clamp<qint64>(ms, 0, std::numeric_limits<qint32>::max())); }
 } // namespace
 
@@ -82,8 +84,14 @@ QList<waveform::WaveColumn> LessonWave::columns() const
         clock.sampleRateHz = header->format.sampleRateHz;
         clock.channels = header->format.channels;
     }
-    return waveform::sentenceColumns(clock, span->first, span->second, m_widthTwips,
-                                     [this](qint64 i) { return m_samples.sampleAt(i); });
+    // Each read maps the pages around it too: pages are let go every so many columns, so a
+    // long sentence never holds much of the copy in memory.
+    int reads = 0;
+    return waveform::sentenceColumns(clock, span->first, span->second, m_widthTwips, [this, &reads](qint64 i) {
+        if (++reads % ReleaseEveryReads == 0)
+            m_samples.releasePages();
+        return m_samples.sampleAt(i);
+    });
 }
 
 void LessonWave::onSentenceStarted()
