@@ -90,7 +90,8 @@ std::unique_ptr<QMainWindow> Main(const QString &tail, const AppPaths &paths,
     setDesktopIdentity(QStringLiteral("lirra-learner"));
     auto window = std::make_unique<LearnerMainWindow>(
         paths, settings,
-        LearnerMedia{media.createMultimediaControl(), media.createSpeechVoice(), media.createMixer()});
+        LearnerMedia{media.createMultimediaControl(), media.createSpeechVoice(), media.createMixer(),
+                     media.createMp3Decoder(), media.createMultimediaControl()});
     nameToolbarOverflowButtons(window.get());
     showMaximisedWindow(window.get());
     window->load();

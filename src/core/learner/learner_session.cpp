@@ -39,8 +39,12 @@ QString oneOrZero(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0
 LearnerSession::LearnerSession(const LearnerPorts &ports, QObject *parent)
     : QObject(parent), m_ports(ports),
       m_loop(std::make_unique<SentenceLoop>(ports.control, ports.voice, ports.timers, ports.clock, ports.random)),
-      m_firstPlay(ports.timers.createTimer())
+      m_firstPlay(ports.timers.createTimer()),
+      m_lessonWave(std::make_unique<LessonWave>(ports.control, *m_loop, ports.decoder, ports.timers,
+                                                ports.paths.learnerScratchWav()))
 {
+    if (ports.recordingControl)
+        m_ownVoice = std::make_unique<OwnVoice>(*ports.recordingControl, ports.timers, ports.paths.recorderWav());
     m_loop->setHost(this);
     m_firstPlay->setInterval(0);
     connect(m_firstPlay.get(), &Timer::timeout, this, [this] { m_loop->playSentence(); });
@@ -130,6 +134,9 @@ void LearnerSession::restoreSettings()
     m_options.chineseFirstEnabled = m_options.checks[2];
     m_options.checks[3] = getCheck("Check23", false);
     m_options.randomOrder = get("option31", QStringLiteral("0")) == QLatin1String("1");
+    m_options.playbackWave = getCheck("Check3", true);
+    m_options.recordingWave = getCheck("Check1", false);
+    m_lessonWave->setDrawing(m_options.playbackWave);
     applyLoopOptions();
     // Setting the study mode has the effects of choosing it, the written pair included.
     chooseStudyMode(get("option11", QStringLiteral("1")) != QLatin1String("1"));
@@ -156,6 +163,7 @@ void LearnerSession::unload()
     m_firstPlay->stop();
     m_loop->stopAll();
     m_ports.control.mci_command(QStringLiteral("close"));
+    m_lessonWave->close();
     if (m_options.goldenSection)
         savePlanReporting();
     if (m_loop->view() == LearnerView::Exercise)
@@ -226,9 +234,12 @@ void LearnerSession::openLesson(int row, bool queueFirstPlay)
     control.mci_update_interval(100);
     control.mci_command(QStringLiteral("stop"));
     control.mci_command(QStringLiteral("close"));
-    control.mci_file_name(QDir(m_ports.paths.courseMediaFolder(m_courseName)).filePath(lesson.name + QStringLiteral(".mp3")));
+    const QString sound = QDir(m_ports.paths.courseMediaFolder(m_courseName)).filePath(lesson.name + QStringLiteral(".mp3"));
+    control.mci_file_name(sound);
     // A missing lesson sound leaves the control without a file: the loop stays idle, no message.
     control.mci_command(QStringLiteral("Open"));
+    // The waveform copy is decoded in the background; its end draws the sentence, it plays nothing.
+    m_lessonWave->decode(sound);
     emit sentenceListsChanged();
     if (queueFirstPlay)
         m_firstPlay->start();
@@ -555,6 +566,7 @@ void LearnerSession::chooseCourse(int position)
     m_firstPlay->stop();
     m_loop->stopAll();
     m_ports.control.mci_command(QStringLiteral("close"));
+    m_lessonWave->close();
     m_unloaded = true; // this is the save of the course in use; the window closes without another
     if (m_options.goldenSection)
         savePlanReporting();
@@ -696,6 +708,26 @@ void LearnerSession::setCheck(int box, bool checked)
     }
     applyLoopOptions();
     emit stateChanged();
+}
+
+void LearnerSession::setWaveOption(bool playbackView, bool checked)
+{
+    if (playbackView) {
+        m_options.playbackWave = checked;
+        saveCourseSetting(QStringLiteral("Check3"), oneOrZero(checked));
+        m_lessonWave->setDrawing(checked);
+    } else {
+        m_options.recordingWave = checked;
+        saveCourseSetting(QStringLiteral("Check1"), oneOrZero(checked));
+    }
+    emit waveOptionsChanged();
+    m_loop->playSentence();
+}
+
+void LearnerSession::openRecordingSource()
+{
+    if (m_ports.launcher)
+        m_ports.launcher->startProgram(QStringLiteral("pavucontrol"), {QStringLiteral("--tab=4")});
 }
 
 void LearnerSession::chooseOrder(bool random)

@@ -13,6 +13,7 @@
 
 #include "core/common/app_paths.h"
 #include "core/common/clock.h"
+#include "core/common/launcher_port.h"
 #include "core/common/message_sink.h"
 #include "core/common/random_source.h"
 #include "core/common/settings_store.h"
@@ -21,6 +22,8 @@
 #include "core/learner/course.h"
 #include "core/learner/learner_text.h"
 #include "core/learner/learner_view.h"
+#include "core/learner/lesson_wave.h"
+#include "core/learner/own_voice.h"
 #include "core/learner/lesson_list.h"
 #include "core/learner/sentence_loop.h"
 #include "core/learner/study_plan.h"
@@ -47,6 +50,11 @@ struct LearnerPorts {
     MessageSink &messages;
     const SettingsStore &settings;
     const AppPaths &paths;
+    // The lesson sound's decoder for the waveform copy and the own-voice recorder; without them
+    // nothing is drawn and nothing recorded.
+    Mp3Decoder *decoder = nullptr;
+    MultimediaControl *recordingControl = nullptr;
+    LauncherPort *launcher = nullptr; // "选择录音源"
 };
 
 enum class LearnerPanel { Lists, Text, Options };
@@ -97,6 +105,8 @@ struct LearnerOptions {
     std::array<bool, 4> checks{true, true, false, false}; // 显示英文, 显示中文, 朗读中文, 中文在前
     bool chineseFirstEnabled = false;
     bool randomOrder = false;
+    bool playbackWave = true;   // "放音波形图", key "Check3"
+    bool recordingWave = false; // "录音波形图", key "Check1"
 };
 
 class LearnerSession : public QObject, private SentenceLoopHost {
@@ -168,6 +178,14 @@ public:
     void choosePause(const QString &text);
     void setCheck(int box, bool checked); // Check2(box), 0..3
     void chooseOrder(bool random);
+    // A waveform option released with the mouse: saved, the strip laid out again
+    // (waveOptionsChanged), then the current sentence restarts.
+    void setWaveOption(bool playbackView, bool checked);
+
+    LessonWave &lessonWave() { return *m_lessonWave; }
+    OwnVoice *ownVoice() { return m_ownVoice.get(); } // null without a recording control
+    // "选择录音源": the system's mixer on its input devices, when it is installed; else nothing.
+    void openRecordingSource();
 
     // -- sentence boundary editing (lists panel)
     // The accumulated shifts of the current sentence's start and end in tenths (Label8(0), (1)):
@@ -208,6 +226,7 @@ signals:
     void miniLinesChanged();
     // "小窗口" set up the mini view and played: open the bar and hide the learner window.
     void miniRequested();
+    void waveOptionsChanged();
     void boundaryShiftChanged(); // startShiftTenths or endShiftTenths
 
 private:
@@ -253,6 +272,8 @@ private:
     LearnerPorts m_ports;
     std::unique_ptr<SentenceLoop> m_loop;
     std::unique_ptr<Timer> m_firstPlay;
+    std::unique_ptr<LessonWave> m_lessonWave;
+    std::unique_ptr<OwnVoice> m_ownVoice;
     std::function<std::optional<QString>()> m_exerciseSource;
 
     QStringList m_courseFiles;

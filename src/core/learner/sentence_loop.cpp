@@ -108,6 +108,19 @@ std::optional<qint64> SentenceLoop::endMsOf(int row) const
     return qint64(lengthMs) - 100;
 }
 
+std::optional<qint64> SentenceLoop::viewEndMsOf(int row) const
+{
+    if (!m_records || row < 0 || row >= m_rows.size())
+        return std::nullopt;
+    const qsizetype next = m_rows[row].index;
+    if (next >= 0 && next < m_records->size() && !(*m_records)[next].isLessonHeader())
+        return labelMsAt(next);
+    const qint32 lengthMs = m_control.mci_length();
+    if (lengthMs <= 0)
+        return std::nullopt;
+    return qint64(lengthMs);
+}
+
 void SentenceLoop::setLinesVisible(bool english, bool chinese)
 {
     m_lines.englishVisible = english;
@@ -160,16 +173,17 @@ void SentenceLoop::playSentence()
     m_speechText = row.chinese;
     emit linesChanged();
 
-    if (m_singlePlay)
-        return;
-    if (m_view != LearnerView::Dictation && m_options.chineseFirst) {
-        m_control.mci_command(QStringLiteral("stop"));
-        m_state = State::SpeakingFirst;
-        speakChinese();
-    } else {
-        m_voice.tts_create();
-        startSound();
+    if (!m_singlePlay) {
+        if (m_view != LearnerView::Dictation && m_options.chineseFirst) {
+            m_control.mci_command(QStringLiteral("stop"));
+            m_state = State::SpeakingFirst;
+            speakChinese();
+        } else {
+            m_voice.tts_create();
+            startSound();
+        }
     }
+    emit playStarted();
 }
 
 void SentenceLoop::playRowOnce(int row)
@@ -182,6 +196,7 @@ void SentenceLoop::playRowOnce(int row)
     m_singlePlay = true;
     m_sentenceStartMs = startMsOf(m_selected);
     startSound();
+    emit playStarted();
 }
 
 void SentenceLoop::startSound()

@@ -99,6 +99,9 @@ public:
     // known for the last row. Labels that are not decimal text read as their leading digits.
     qint64 startMsOf(int row) const;
     std::optional<qint64> endMsOf(int row) const;
+    // The end of a row as the waveform view spans it: the start of the record after the row's
+    // own one when that is a sentence record, else the sound's length (nullopt while unknown).
+    std::optional<qint64> viewEndMsOf(int row) const;
 
     const SentenceLines &lines() const { return m_lines; }
     // A view shows or hides the lines until the next play.
@@ -128,6 +131,9 @@ signals:
     void selectionChanged(int row);
     // After each status tick: whether the control plays.
     void playingChanged(bool playing);
+    // A sentence was started (its lines shown, its sound started unless single play holds), or a
+    // row was chosen to be played once: the waveform view draws it.
+    void playStarted();
 
 private:
     void onStatusTick();

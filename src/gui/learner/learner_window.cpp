@@ -3,6 +3,8 @@
 #include "core/learner/learner_choices.h"
 #include "gui/common/volume_slider_binder.h"
 #include "gui/learner/caption_bar.h"
+#include "gui/learner/wave_view.h"
+#include "gui/widgets/desktop_launcher.h"
 #include "gui/learner/sentence_edit_controls.h"
 #include "gui/widgets/rich_text_box.h"
 
@@ -26,8 +28,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMouseEvent>
+#include <QResizeEvent>
 #include <QSlider>
-#include <QSplitter>
 #include <QStackedWidget>
 #include <QTextCursor>
 #include <QToolBar>
@@ -35,6 +38,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace lirra {
 
@@ -89,20 +94,30 @@ LearnerWindow::LearnerWindow(const AppPaths &paths, const SettingsStore &setting
     setWindowTitle(LearnerSession::Caption);
     setAccessibleName(LearnerSession::Caption);
     m_media.control->setObjectName(QStringLiteral("MMControl1"));
+    if (m_media.recordingControl)
+        m_media.recordingControl->setObjectName(QStringLiteral("MMControl2"));
+    m_launcher = std::make_unique<gui::DesktopLauncher>();
 
     m_session = std::make_unique<LearnerSession>(LearnerPorts{*m_media.control, *m_media.voice, m_timers, m_clock,
-                                                              m_timeOfDay, m_random, m_messages, m_settings, m_paths});
+                                                              m_timeOfDay, m_random, m_messages, m_settings, m_paths,
+                                                              m_media.decoder.get(), m_media.recordingControl.get(),
+                                                              m_launcher.get()});
     buildToolbar();
-    m_panels = named(new QStackedWidget, QStringLiteral("panels"), QStringLiteral("面板"));
+    // The controls are placed by the layout formulas, in twips, on one client surface.
+    auto *client = named(new QWidget, QStringLiteral("client"), QStringLiteral("学习区"));
+    m_panels = named(new QStackedWidget(client), QStringLiteral("panels"), QStringLiteral("面板"));
     m_listsPanel = buildListsPanel();
     m_textPanel = buildTextPanel();
     m_optionsPanel = buildOptionsPanel();
     m_panels->addWidget(m_listsPanel);
     m_panels->addWidget(m_textPanel);
     m_panels->addWidget(m_optionsPanel);
-    setCentralWidget(m_panels);
+    buildStrip(client);
+    setCentralWidget(client);
+    setMinimumSize(learner_layout::MinimumClientPixels);
     m_captionBar = std::make_unique<CaptionBar>();
     bindSession();
+    bindWaveforms();
     qApp->installEventFilter(this);
     refreshState();
     refreshLines();
@@ -154,9 +169,11 @@ void LearnerWindow::buildToolbar()
             m_viewGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, key] { m_session->press(key); });
     }
-    // The own-voice recording is not part of this window yet.
+    // The own voice needs the second multimedia control.
     for (const char16_t *key : {u"录音机", u"放音"})
-        m_toolbar->findChild<QAction *>(QString::fromUtf16(key))->setEnabled(false);
+        m_toolbar->findChild<QAction *>(QString::fromUtf16(key))->setEnabled(m_media.recordingControl != nullptr);
+    // The layout counts the strip's top from the client's top, toolbar included.
+    m_toolbar->setFixedHeight(learner_layout::toPixels(learner_layout::StripTopTwips) - 3);
 
     m_volumeSliders = new VolumeSliderBinder(nullptr, this);
     m_speakerSlider = m_volumeSliders->speakerSlider();
@@ -193,31 +210,21 @@ QWidget *LearnerWindow::buildListsPanel()
     m_sentenceText = named(new QPlainTextEdit, QStringLiteral("Text5"), QStringLiteral("句子文本"));
     m_sentenceText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    auto *left = new QSplitter(Qt::Vertical);
-    left->addWidget(m_courseList);
-    left->addWidget(m_lessonList);
-    left->setStretchFactor(1, 3);
-    auto *editRow = named(new QWidget, QStringLiteral("editRow"), QStringLiteral("句子编辑"));
-    m_editControls = new SentenceEditControls(*m_session, m_sentenceText, m_deletedList, editRow);
-    m_editControls->arrangeInRow();
-    editRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *right = new QSplitter(Qt::Vertical);
-    right->addWidget(m_sentenceList);
-    right->addWidget(m_sentenceText);
-    right->addWidget(editRow);
-    right->addWidget(m_deletedList);
-    right->setStretchFactor(0, 4);
-    right->setStretchFactor(1, 1);
-    right->setStretchFactor(2, 0);
-    right->setStretchFactor(3, 1);
-    right->setCollapsible(2, false);
-    auto *split = new QSplitter(Qt::Horizontal);
-    split->addWidget(left);
-    split->addWidget(right);
-    split->setStretchFactor(1, 2);
-    split->setSizes({500, 1000});
-    auto *layout = new QHBoxLayout(panel);
-    layout->addWidget(split);
+    for (QWidget *child : {static_cast<QWidget *>(m_courseList), static_cast<QWidget *>(m_lessonList),
+                           static_cast<QWidget *>(m_sentenceList), static_cast<QWidget *>(m_sentenceText),
+                           static_cast<QWidget *>(m_deletedList)})
+        child->setParent(panel);
+    for (QTreeWidget *list : {m_sentenceList, m_deletedList}) {
+        // "原文" and "译文" take their widths from the layout.
+        list->header()->setSectionResizeMode(3, QHeaderView::Interactive);
+        list->header()->setStretchLastSection(false);
+    }
+    m_splitter = named(new QFrame(panel), QStringLiteral("picSplit"), QStringLiteral("分隔条"));
+    m_splitter->setCursor(Qt::SizeHorCursor);
+    m_splitter->setAutoFillBackground(true);
+    m_splitter->setToolTip(QStringLiteral("拖动调整列表宽度"));
+    m_splitter->installEventFilter(this);
+    m_editControls = new SentenceEditControls(*m_session, m_sentenceText, m_deletedList, panel);
 
     connect(m_courseList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { m_session->chooseCourse(m_courseList->row(item)); });
@@ -312,6 +319,17 @@ QWidget *LearnerWindow::buildOptionsPanel()
     optionLayout->addWidget(m_plays, 2, 1);
     optionLayout->addWidget(new QLabel(QStringLiteral("间隔秒数")), 3, 0);
     optionLayout->addWidget(m_pause, 3, 1);
+    m_playbackWaveCheck = named(new QCheckBox(QStringLiteral("放音波形图")), QStringLiteral("Check3"), QStringLiteral("放音波形图"));
+    m_recordingWaveCheck = named(new QCheckBox(QStringLiteral("录音波形图")), QStringLiteral("Check1"), QStringLiteral("录音波形图"));
+    optionLayout->addWidget(m_playbackWaveCheck, 4, 0);
+    optionLayout->addWidget(m_recordingWaveCheck, 4, 1);
+    auto *recordingSource = named(new QPushButton(QStringLiteral("选择录音源")), QStringLiteral("Command8"),
+                                  QStringLiteral("选择录音源"));
+    optionLayout->addWidget(recordingSource, 5, 0, 1, 2);
+    // Only a release with the mouse (or the keyboard's toggle) changes an option.
+    connect(m_playbackWaveCheck, &QCheckBox::clicked, this, [this](bool on) { m_session->setWaveOption(true, on); });
+    connect(m_recordingWaveCheck, &QCheckBox::clicked, this, [this](bool on) { m_session->setWaveOption(false, on); });
+    connect(recordingSource, &QPushButton::clicked, m_session.get(), &LearnerSession::openRecordingSource);
 
     auto *orderFrame = named(new QGroupBox(QStringLiteral("播放顺序")), QStringLiteral("Frame3"), QStringLiteral("播放顺序"));
     m_order = new QButtonGroup(this);
@@ -463,6 +481,8 @@ void LearnerWindow::refreshState()
     m_plays->setCurrentText(o.playsPerSentence);
     m_pause->setCurrentText(o.pauseSeconds);
     m_order->button(o.randomOrder ? 1 : 0)->setChecked(true);
+    m_playbackWaveCheck->setChecked(o.playbackWave);
+    m_recordingWaveCheck->setChecked(o.recordingWave);
 }
 
 void LearnerWindow::refreshLines()
@@ -596,12 +616,191 @@ void LearnerWindow::openExternally(const QString &pathOrAddress)
     QDesktopServices::openUrl(url);
 }
 
+// ---------------------------------------------------------------- waveform strip and layout
+
+void LearnerWindow::buildStrip(QWidget *client)
+{
+    m_playbackView = new WaveView(QStringLiteral("Picture4"), QStringLiteral("Picture5"), QStringLiteral("放音波形图"), client);
+    m_recordingView = new WaveView(QStringLiteral("Picture6"), QStringLiteral("Picture7"), QStringLiteral("录音波形图"), client);
+    m_playbackView->setToolTip(QStringLiteral("单击从该处播放，右击设置循环终点，双击取消"));
+    m_recordingView->setToolTip(QStringLiteral("单击从该处播放录音，右击设置循环终点，双击取消"));
+    m_recordingLabel = named(new QLabel(m_recordingView), QStringLiteral("Label9"), QStringLiteral("录音时间"));
+    m_recordingLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette yellow = m_recordingLabel->palette();
+    yellow.setColor(QPalette::WindowText, QColor(255, 255, 0));
+    m_recordingLabel->setPalette(yellow);
+}
+
+void LearnerWindow::bindWaveforms()
+{
+    LessonWave &wave = m_session->lessonWave();
+    connect(&wave, &LessonWave::redrawRequested, this, &LearnerWindow::redrawLessonWave);
+    connect(&wave, &LessonWave::marksChanged, this, [this] { m_playbackView->setMarks(m_session->lessonWave().marks()); });
+    connect(m_playbackView, &WaveView::pressed, &wave, &LessonWave::click);
+    connect(m_playbackView, &WaveView::doubleClicked, &wave, &LessonWave::doubleClick);
+    connect(m_session.get(), &LearnerSession::waveOptionsChanged, this, &LearnerWindow::applyWaveOptions);
+
+    OwnVoice *voice = m_session->ownVoice();
+    if (!voice)
+        return;
+    connect(voice, &OwnVoice::takeReady, this, &LearnerWindow::redrawOwnVoice);
+    connect(voice, &OwnVoice::marksChanged, this, [this, voice] { m_recordingView->setMarks(voice->marks()); });
+    connect(voice, &OwnVoice::labelChanged, this, [this, voice] { m_recordingLabel->setText(voice->label()); });
+    connect(voice, &OwnVoice::playButtonChanged, this, &LearnerWindow::refreshOwnVoiceButtons);
+    connect(m_recordingView, &WaveView::pressed, voice, &OwnVoice::clickView);
+    connect(m_recordingView, &WaveView::doubleClicked, voice, &OwnVoice::doubleClickView);
+    QAction *record = m_toolbar->findChild<QAction *>(QStringLiteral("录音机"));
+    QAction *play = m_toolbar->findChild<QAction *>(QStringLiteral("放音"));
+    connect(record, &QAction::triggered, voice, [voice](bool down) {
+        if (down)
+            voice->startRecording();
+        else
+            voice->stopRecording();
+    });
+    connect(play, &QAction::triggered, voice, [voice](bool down) {
+        if (down)
+            voice->play();
+        else
+            voice->stopPlayback();
+    });
+}
+
+void LearnerWindow::refreshOwnVoiceButtons()
+{
+    const OwnVoice *voice = m_session->ownVoice();
+    QAction *play = m_toolbar->findChild<QAction *>(QStringLiteral("放音"));
+    play->setChecked(voice->playButtonDown());
+    play->setEnabled(voice->playButtonEnabled());
+}
+
+void LearnerWindow::redrawLessonWave()
+{
+    const LessonWave &wave = m_session->lessonWave();
+    m_playbackView->drawColumns(wave.columns());
+    wave.releasePages();
+}
+
+void LearnerWindow::redrawOwnVoice()
+{
+    const OwnVoice *voice = m_session->ownVoice();
+    m_recordingView->drawColumns(voice->columns());
+    voice->releasePages();
+}
+
+void LearnerWindow::applyWaveOptions()
+{
+    layOutWindow();
+}
+
+learner_layout::Input LearnerWindow::layoutInput() const
+{
+    const QSize outer = learner_layout::outerSizeTwips(size());
+    learner_layout::Input input;
+    input.outerWidthTwips = outer.width();
+    input.outerHeightTwips = outer.height();
+    input.innerWidthTwips = learner_layout::toTwips(width());
+    input.playbackWave = m_session->options().playbackWave;
+    input.recordingWave = m_session->options().recordingWave;
+    input.splitterLeftTwips = learner_layout::clampSplitterLeft(m_splitterLeftTwips, outer.width());
+    // The English line is as wide as the thin line under it, or as the panel allows.
+    input.englishLineWidthTwips = std::min(learner_layout::ThinLineLengthTwips, outer.width() - 195 - 120);
+    return input;
+}
+
+void LearnerWindow::layOutWindow()
+{
+    if (isMinimized() || !centralWidget())
+        return;
+    using learner_layout::toPixels;
+    const learner_layout::Layout l = learner_layout::layOut(layoutInput());
+    const int dy = -centralWidget()->y(); // the formulas count from the top of the toolbar
+    auto place = [dy](QWidget *w, const QRect &twips) {
+        if (w)
+            w->setGeometry(toPixels(twips).translated(0, dy));
+    };
+    place(m_playbackView, l.picture4);
+    place(m_recordingView, l.picture6);
+    m_playbackView->setVisible(l.picture4Visible);
+    m_recordingView->setVisible(l.picture6Visible);
+    m_recordingLabel->setGeometry(toPixels(l.label9));
+    // One stacked panel area: the list panel's rectangle, within the window.
+    QRect panels = toPixels(l.picture1).translated(0, dy);
+    panels.setRight(std::min(panels.right(), centralWidget()->width() - 1));
+    m_panels->setGeometry(panels);
+
+    m_lessonList->setGeometry(toPixels(l.listView1));
+    m_courseList->setGeometry(toPixels(l.file1));
+    m_splitter->setGeometry(toPixels(l.picSplit));
+    m_sentenceList->setGeometry(toPixels(l.listView2));
+    m_deletedList->setGeometry(toPixels(l.listView3));
+    m_sentenceText->setGeometry(toPixels(l.text5));
+    for (QTreeWidget *list : {m_sentenceList, m_deletedList}) {
+        list->setColumnWidth(3, toPixels(l.sentenceTextColumnTwips));
+        list->setColumnWidth(4, toPixels(l.sentenceTextColumnTwips));
+    }
+    // The edit controls, when the window has them.
+    for (int i = 0; i < 5; ++i)
+        if (auto *w = m_listsPanel->findChild<QWidget *>(QStringLiteral("Command1(%1)").arg(i)))
+            w->setGeometry(toPixels(l.command1[i]));
+    for (int i = 0; i < 4; ++i)
+        if (auto *w = m_listsPanel->findChild<QWidget *>(QStringLiteral("Command7(%1)").arg(i)))
+            w->setGeometry(toPixels(l.command7[i]));
+    for (int i = 0; i < 2; ++i)
+        if (auto *w = m_listsPanel->findChild<QWidget *>(QStringLiteral("Label8(%1)").arg(i)))
+            w->setGeometry(toPixels(l.label8[i]));
+
+    // The cached images are drawn again only when their view's width changed.
+    const int playbackTwips = learner_layout::toTwips(m_playbackView->width());
+    if (playbackTwips != m_session->lessonWave().viewWidthTwips()) {
+        m_session->lessonWave().setViewWidthTwips(playbackTwips);
+        redrawLessonWave();
+    }
+    OwnVoice *voice = m_session->ownVoice();
+    const int recordingTwips = learner_layout::toTwips(m_recordingView->width());
+    if (voice && recordingTwips != voice->viewWidthTwips()) {
+        voice->setViewWidthTwips(recordingTwips);
+        redrawOwnVoice();
+    }
+}
+
+void LearnerWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    layOutWindow();
+}
+
+// A drag on the splitter moves it to its left + the pointer's x, clamped; the lists follow.
+bool LearnerWindow::dragSplitter(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_splitter->setBackgroundRole(QPalette::Dark);
+        return true;
+    case QEvent::MouseButtonRelease:
+        m_splitter->setBackgroundRole(QPalette::Button);
+        return true;
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!(mouse->buttons() & Qt::LeftButton))
+            return false;
+        const int wanted = learner_layout::toTwips(m_splitter->x() + int(mouse->position().x()));
+        m_splitterLeftTwips = learner_layout::clampSplitterLeft(wanted, layoutInput().outerWidthTwips);
+        layOutWindow();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 // ---------------------------------------------------------------- events
 
 bool LearnerWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_textPanel && event->type() == QEvent::Resize)
         layoutTextPanel();
+    if (watched == m_splitter && dragSplitter(event))
+        return true;
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         auto *widget = qobject_cast<QWidget *>(watched);

@@ -11,8 +11,10 @@
 #include "core/common/system_clock.h"
 #include "core/common/system_time_of_day.h"
 #include "core/learner/learner_session.h"
+#include "core/learner/learner_layout.h"
 #include "core/media/cls_volume.h"
 #include "core/media/mixer.h"
+#include "core/media/mp3_decoder.h"
 #include "core/media/multimedia_control.h"
 #include "core/media/speech_voice.h"
 
@@ -46,6 +48,7 @@ class RichTextBox;
 }
 
 class CaptionBar;
+class WaveView;
 class SentenceEditControls;
 
 // The media this window owns, made by the program's media factory.
@@ -53,6 +56,8 @@ struct LearnerMedia {
     std::unique_ptr<MultimediaControl> control;
     std::unique_ptr<SpeechVoice> voice;
     std::unique_ptr<Mixer> mixer;
+    std::unique_ptr<Mp3Decoder> decoder;                // the lesson sound's waveform copy
+    std::unique_ptr<MultimediaControl> recordingControl; // MMControl2, the own voice
 };
 
 class LearnerWindow : public QMainWindow {
@@ -71,6 +76,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildToolbar();
@@ -92,10 +98,23 @@ private:
     void refreshMiniLines();
     void showFromCaptionBar();
 
+    // The strip and the layout.
+    void buildStrip(QWidget *client);
+    void bindWaveforms();
+    void applyWaveOptions();
+    void layOutWindow();
+    learner_layout::Input layoutInput() const;
+    void redrawLessonWave();
+    void redrawOwnVoice();
+    void refreshOwnVoiceButtons();
+    void openRecordingSource();
+    bool dragSplitter(QEvent *event);
+
     const AppPaths &m_paths;
     const SettingsStore &m_settings;
     LearnerMedia m_media;
     MessageSink &m_messages;
+    std::unique_ptr<LauncherPort> m_launcher;
     QtTimerFactory m_timers;
     SystemClock m_clock;
     SystemTimeOfDay m_timeOfDay;
@@ -109,6 +128,13 @@ private:
     QSlider *m_speakerSlider = nullptr;
     QSlider *m_micSlider = nullptr;
     QStackedWidget *m_panels = nullptr;
+    WaveView *m_playbackView = nullptr;  // Picture4
+    WaveView *m_recordingView = nullptr; // Picture6
+    QLabel *m_recordingLabel = nullptr;  // Label9
+    QCheckBox *m_playbackWaveCheck = nullptr;  // Check3
+    QCheckBox *m_recordingWaveCheck = nullptr; // Check1
+    QFrame *m_splitter = nullptr;              // picSplit
+    int m_splitterLeftTwips = learner_layout::FirstSplitterLeftTwips;
     QWidget *m_listsPanel = nullptr;
     QWidget *m_textPanel = nullptr;
     QWidget *m_optionsPanel = nullptr;

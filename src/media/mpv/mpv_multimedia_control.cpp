@@ -206,6 +206,15 @@ bool MpvMultimediaControl::save()
     QString error;
     if (!writeFileAtomically(m_openFile, header.toBytes() + m_take, &error))
         return fail(QStringLiteral("cannot save %1: %2").arg(m_openFile, error));
+    // The device now is the take: its length is the take's (not the template's that was opened),
+    // and the file is loaded again so that a play plays the take.
+    m_lengthMs = qint32(qint64(m_take.size()) * 1000 / qMax(1, m_recordFormat.bytesPerSecond()));
+    m_take.clear();
+    m_atEnd = false;
+    m_loadedWithEnd = false;
+    m_timePosMs = 0;
+    m_requestedMs = 0;
+    m_session->command({QStringLiteral("loadfile"), m_openFile, QStringLiteral("replace")});
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "core/learner/learner_session.h"
 
 #include "core/learner/plan_file.h"
+#include "support/fakes/fake_launcher.h"
+#include "support/fakes/fake_mp3_decoder.h"
 #include "support/fakes/fake_multimedia_control.h"
 #include "support/fakes/fake_speech_voice.h"
 #include "support/file_bytes.h"
@@ -70,7 +72,8 @@ struct SessionRig {
     LearnerSession &start()
     {
         session = std::make_unique<LearnerSession>(
-            LearnerPorts{control, voice, timers, clock, timeOfDay, random, sink, settings, env.paths});
+            LearnerPorts{control, voice, timers, clock, timeOfDay, random, sink, settings, env.paths, &decoder, nullptr,
+                         &launcher});
         session->load();
         return *session;
     }
@@ -96,6 +99,8 @@ struct SessionRig {
     TempEnv env;
     FakeMultimediaControl control;
     FakeSpeechVoice voice;
+    FakeMp3Decoder decoder;
+    FakeLauncher launcher;
     ManualTimerFactory timers;
     ManualClock clock;
     FixedTimeOfDay timeOfDay;
@@ -772,6 +777,46 @@ private slots:
         QVERIFY(rig.sink.messages[0].text.startsWith(u"学习计划文件保存失败"_qs));
         QVERIFY(rig.sink.messages[1].text.startsWith(u"课程文件保存失败"_qs));
         QCOMPARE(rig.sink.messages[1].icon, MessageIcon::Warning);
+    }
+
+    void openingALessonDecodesItsSoundForTheWaveform()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({3, 2}));
+        writeFileBytes(rig.env.paths.learnerScratchWav(), "the copy of another lesson");
+        rig.start();
+        const QString sound = rig.env.paths.dataFolder() + u"/课本/第1课.mp3"_qs;
+        QCOMPARE(rig.decoder.calls, (QStringList{u"close"_qs, "open " + sound + " " + rig.env.paths.learnerScratchWav(),
+                                                 u"start"_qs, u"set_mode 1"_qs}));
+        QVERIFY(!QFile::exists(rig.env.paths.learnerScratchWav()));
+        rig.control.takeCalls();
+        rig.decoder.finish(QByteArray(44, '\0'));
+        QVERIFY(!rig.control.calls.contains(u"command play"_qs));
+    }
+
+    void waveOptionsAreRestoredSavedAndRestartTheSentence()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({3}));
+        rig.setting(Course1, u"Check3"_qs, u"0"_qs);
+        rig.setting(Course1, u"Check1"_qs, u"1"_qs);
+        LearnerSession &s = rig.start();
+        QVERIFY(!s.options().playbackWave);
+        QVERIFY(s.options().recordingWave);
+        QVERIFY(!s.lessonWave().drawing());
+        QSignalSpy changed(&s, &LearnerSession::waveOptionsChanged);
+        rig.control.takeCalls();
+        s.setWaveOption(true, true);
+        QCOMPARE(rig.settings.get(u"tavo"_qs, Course1, u"Check3"_qs), u"1"_qs);
+        QVERIFY(s.lessonWave().drawing());
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(rig.control.takeCalls().contains(u"command play"_qs));
+        s.setWaveOption(false, false);
+        QCOMPARE(rig.settings.get(u"tavo"_qs, Course1, u"Check1"_qs), u"0"_qs);
+        QVERIFY(!s.options().recordingWave);
+        // "选择录音源" opens the mixer on its input devices.
+        s.openRecordingSource();
+        QCOMPARE(rig.launcher.calls, QStringList{u"start pavucontrol --tab=4"_qs});
     }
 
     void splitAndMergeKeepEveryLessonFindingItsSentences()

@@ -1,7 +1,10 @@
 #include "gui/learner/learner_window.h"
 
+#include "core/media/wav_header.h"
 #include "gui/widgets/rich_text_box.h"
+#include "gui/learner/wave_view.h"
 #include "support/fakes/fake_mixer.h"
+#include "support/fakes/fake_mp3_decoder.h"
 #include "support/fakes/fake_multimedia_control.h"
 #include "support/fakes/fake_speech_voice.h"
 #include "support/file_bytes.h"
@@ -66,7 +69,13 @@ struct WindowRig {
         auto voice = std::make_unique<FakeSpeechVoice>();
         this->control = control.get();
         this->control->lengthMs = 60000;
-        window = std::make_unique<LearnerWindow>(env.paths, settings, LearnerMedia{std::move(control), std::move(voice), std::move(mixer)},
+        auto decoder = std::make_unique<FakeMp3Decoder>();
+        auto recorder = std::make_unique<FakeMultimediaControl>();
+        this->decoder = decoder.get();
+        this->recorder = recorder.get();
+        window = std::make_unique<LearnerWindow>(env.paths, settings,
+                                                 LearnerMedia{std::move(control), std::move(voice), std::move(mixer),
+                                                              std::move(decoder), std::move(recorder)},
                                                  sink);
         window->resize(1280, 800);
         window->show();
@@ -94,6 +103,8 @@ struct WindowRig {
     SettingsStore settings{env.paths.configFolder()};
     RecordingMessageSink sink;
     FakeMultimediaControl *control = nullptr;
+    FakeMp3Decoder *decoder = nullptr;
+    FakeMultimediaControl *recorder = nullptr;
     FakeMixer *mixer = nullptr;
     std::unique_ptr<LearnerWindow> window;
 };
@@ -151,6 +162,96 @@ private slots:
                 && !child->inherits("QHeaderView"))
                 QVERIFY2(!child->accessibleName().isEmpty(), qPrintable(child->objectName() + u" "_qs + child->metaObject()->className()));
         }
+    }
+
+    void waveOptionsLayTheStripOutAndAreSaved()
+    {
+        WindowRig rig;
+        rig.open();
+        auto *playback = rig.find<WaveView>(u"Picture4"_qs);
+        auto *recording = rig.find<WaveView>(u"Picture6"_qs);
+        auto *panels = rig.find<QWidget>(u"panels"_qs);
+        QVERIFY(playback->isVisible());
+        QVERIFY(!recording->isVisible());
+        const int panelTop = panels->y();
+        QVERIFY(playback->geometry().bottom() < panelTop);
+        rig.press(u"选项"_qs);
+        QTest::mouseClick(rig.find<QCheckBox>(u"Check1"_qs), Qt::LeftButton);
+        QCOMPARE(rig.settings.get(u"tavo"_qs, u"A课本"_qs, u"Check1"_qs), u"1"_qs);
+        QVERIFY(recording->isVisible());
+        QVERIFY(playback->geometry().right() < recording->geometry().left());
+        QCOMPARE(playback->width(), recording->width());
+        // Both off: no strip, the panels move up 720 twips (48 pixels).
+        QTest::mouseClick(rig.find<QCheckBox>(u"Check1"_qs), Qt::LeftButton);
+        QTest::mouseClick(rig.find<QCheckBox>(u"Check3"_qs), Qt::LeftButton);
+        QCOMPARE(rig.settings.get(u"tavo"_qs, u"A课本"_qs, u"Check3"_qs), u"0"_qs);
+        QVERIFY(!playback->isVisible() && !recording->isVisible());
+        QCOMPARE(panelTop - panels->y(), 48);
+    }
+
+    void splitterDragStopsAtBothClamps()
+    {
+        WindowRig rig;
+        LearnerWindow &w = rig.open();
+        auto *splitter = rig.find<QWidget>(u"picSplit"_qs);
+        auto *sentences = rig.find<QWidget>(u"ListView2"_qs);
+        auto *lessons = rig.find<QWidget>(u"ListView1"_qs);
+        QCOMPARE(splitter->x(), 3380 / 15);
+        const QPoint start = splitter->mapToGlobal(QPoint(1, 5));
+        sendMouse(splitter, QEvent::MouseButtonPress, start);
+        sendMouse(splitter, QEvent::MouseMove, start - QPoint(1000, 0));
+        QCOMPARE(splitter->x(), 60 / 15);
+        QCOMPARE(sentences->x(), 105 / 15);
+        QCOMPARE(lessons->width(), 75 / 15);
+        sendMouse(splitter, QEvent::MouseMove, splitter->mapToGlobal(QPoint(5000, 5)));
+        sendMouse(splitter, QEvent::MouseButtonRelease, splitter->mapToGlobal(QPoint(0, 5)));
+        const int outerWidthTwips = w.width() * 15 + 120;
+        QCOMPARE(splitter->x(), learner_layout::toPixels(outerWidthTwips - 1000));
+        // A resize keeps the sentence lists right of the splitter and inside the window.
+        w.resize(1100, 800);
+        QCoreApplication::processEvents();
+        QVERIFY(sentences->x() > splitter->x());
+        QVERIFY(sentences->mapTo(&w, QPoint(sentences->width(), 0)).x() <= w.width());
+    }
+
+    void stripClickPlaysFromThePointAndTheDecodeStartsNoPlay()
+    {
+        WindowRig rig;
+        rig.open();
+        QCOMPARE(rig.decoder->calls.size(), 4);
+        rig.control->tickToEnd(); // the first play ends: the loop pauses on the second sentence
+        rig.control->takeCalls();
+        // A copy of 60 s at 1000 values a second.
+        WavHeader header;
+        header.format = PcmFormat{1000, 1, 16};
+        header.dataBytes = 120000;
+        rig.decoder->finish(header.toBytes() + QByteArray(120000, '\x10'));
+        QVERIFY(!rig.control->takeCalls().contains(u"command play"_qs));
+        auto *playback = rig.find<WaveView>(u"Picture4"_qs);
+        QVERIFY(!playback->image().isNull());
+        QTest::mouseClick(playback, Qt::LeftButton, {}, QPoint(0, 10));
+        const QStringList calls = rig.control->takeCalls();
+        QVERIFY2(calls.contains(u"command play"_qs), qPrintable(calls.join(u", "_qs)));
+        QVERIFY(calls.contains(u"to 4000"_qs)); // the second sentence ends at 4 s
+        QTest::mouseClick(playback, Qt::RightButton, {}, QPoint(300, 10));
+        QVERIFY(!rig.control->takeCalls().contains(u"command play"_qs));
+    }
+
+    void ownVoiceButtons()
+    {
+        WindowRig rig;
+        rig.open();
+        rig.find<QAction>(u"录音机"_qs)->trigger();
+        QVERIFY(!rig.find<QAction>(u"放音"_qs)->isEnabled());
+        QVERIFY(rig.recorder->calls.contains(u"command Record"_qs));
+        rig.find<QAction>(u"录音机"_qs)->trigger();
+        QVERIFY(rig.find<QAction>(u"放音"_qs)->isEnabled());
+        QVERIFY(rig.recorder->calls.contains(u"command Save"_qs));
+        rig.find<QAction>(u"放音"_qs)->trigger();
+        QVERIFY(rig.find<QAction>(u"放音"_qs)->isChecked());
+        rig.recorder->mode = MultimediaControl::ModeStopped;
+        rig.recorder->tick(2000);
+        QVERIFY(!rig.find<QAction>(u"放音"_qs)->isChecked());
     }
 
     void toolbarViews()

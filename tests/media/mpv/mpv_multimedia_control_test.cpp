@@ -212,10 +212,10 @@ void MpvMultimediaControlTest::recordsIntoTheOpenedFile()
     const QString take = m_env.file(QStringLiteral("recorder.wav"));
     WavHeader templateHeader;
     templateHeader.format = PcmFormat{11025, 1, 16};
-    templateHeader.dataBytes = 4;
+    templateHeader.dataBytes = 44100; // 2.0 s
     QFile t(take);
     QVERIFY(t.open(QIODevice::WriteOnly));
-    t.write(templateHeader.toBytes() + QByteArray(4, '\0'));
+    t.write(templateHeader.toBytes() + QByteArray(44100, '\0'));
     t.close();
 
     MpvMultimediaControl control(NullOutput);
@@ -223,6 +223,7 @@ void MpvMultimediaControlTest::recordsIntoTheOpenedFile()
     QVERIFY(control.mci_command(QStringLiteral("Close")));
     control.mci_file_name(take);
     QVERIFY(control.mci_command(QStringLiteral("Open")));
+    QTRY_COMPARE_WITH_TIMEOUT(control.mci_length(), 2000, 5000); // the template's length
     QVERIFY2(control.mci_command(QStringLiteral("Record")), qPrintable(control.lastError()));
     QCOMPARE(control.mci_mode(), MultimediaControl::ModeRecording);
     QTRY_VERIFY_WITH_TIMEOUT(control.mci_length() >= 500, 5000);
@@ -241,6 +242,11 @@ void MpvMultimediaControlTest::recordsIntoTheOpenedFile()
     // The disk driver starts over when its file ends: compare the first pass.
     const qsizetype compared = qMin(bytes.size() - 44, input.size());
     QCOMPARE(bytes.mid(44, compared), input.left(compared));
+    // After "Save" the device reports the take's length, not the template's, and keeps it.
+    const qint32 takeMs = qint32(qint64(header->dataBytes) * 1000 / 22050);
+    QCOMPARE(control.mci_length(), takeMs);
+    QTest::qWait(300);
+    QVERIFY(qAbs(control.mci_length() - takeMs) <= 1);
 
     // The take plays back through the same control.
     QVERIFY(control.mci_command(QStringLiteral("close")));

@@ -1,0 +1,168 @@
+#include "core/learner/learner_layout.h"
+
+#include <QtTest>
+
+using namespace lirra;
+using namespace lirra::learner_layout;
+
+namespace {
+Input inputFor(QSize clientPixels, bool playback = true, bool recording = false, int splitter = FirstSplitterLeftTwips)
+{
+    const QSize outer = outerSizeTwips(clientPixels);
+    return {outer.width(), outer.height(), clientPixels.width() * TwipsPerPixel, playback, recording, splitter, 11000};
+}
+
+QList<QRect> listPanelControls(const Layout &l)
+{
+    QList<QRect> rects{l.listView1, l.file1, l.listView2, l.listView3, l.text5};
+    for (const QRect &r : l.command1)
+        rects << r;
+    for (const QRect &r : l.command7)
+        rects << r;
+    for (const QRect &r : l.label8)
+        rects << r;
+    return rects;
+}
+} // namespace
+
+class LearnerLayoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void stripViews_data()
+    {
+        QTest::addColumn<bool>("playback");
+        QTest::addColumn<bool>("recording");
+        QTest::addColumn<QRect>("picture4");
+        QTest::addColumn<QRect>("picture6");
+        QTest::addColumn<int>("panelTop");
+        // F = 15 000 twips (1000 px).
+        QTest::newRow("both") << true << true << QRect(75, 705, 7335, 630) << QRect(7470, 705, 7335, 630) << 1395;
+        QTest::newRow("playback only") << true << false << QRect(75, 705, 14730, 630) << QRect(75, 705, 14730, 630)
+                                       << 1395;
+        QTest::newRow("recording only") << false << true << QRect(75, 705, 14730, 630) << QRect(75, 705, 14730, 630)
+                                        << 1395;
+        QTest::newRow("none") << false << false << QRect(75, 705, 14730, 630) << QRect(75, 705, 14730, 630) << 675;
+    }
+    void stripViews()
+    {
+        QFETCH(bool, playback);
+        QFETCH(bool, recording);
+        QFETCH(QRect, picture4);
+        QFETCH(QRect, picture6);
+        QFETCH(int, panelTop);
+        const Layout l = layOut(inputFor({1000, 700}, playback, recording));
+        QCOMPARE(l.picture4, picture4);
+        QCOMPARE(l.picture6, picture6);
+        QCOMPARE(l.picture4Visible, playback);
+        QCOMPARE(l.picture6Visible, recording);
+        QCOMPARE(l.picture1.top(), panelTop);
+        QCOMPARE(l.picture2.top(), panelTop + 15);
+        QVERIFY(l.picture4.bottom() < 1395 && l.picture6.right() < 15000);
+    }
+
+    void withoutTheStripPanelsMoveUp720()
+    {
+        const Layout with = layOut(inputFor({1000, 700}, true, false));
+        const Layout without = layOut(inputFor({1000, 700}, false, false));
+        QCOMPARE(with.picture1.top() - without.picture1.top(), 720);
+        QCOMPARE(without.listView1.height() - with.listView1.height(), 720);
+        QCOMPARE(without.picture1.height() - with.picture1.height(), 715);
+    }
+
+    void listPanelFormulas()
+    {
+        // 1000 × 700 px client: W = 15 120, H = 10 965.
+        const Layout l = layOut(inputFor({1000, 700}));
+        QCOMPARE(l.picture1, QRect(0, 1395, 15240, 8820));
+        QCOMPARE(l.picture2, QRect(45, 1410, 14925, 8805));
+        QCOMPARE(l.listView1, QRect(0, 0, 3395, 7255));
+        QCOMPARE(l.file1.top(), 7285);
+        QCOMPARE(l.picSplit, QRect(3380, 0, 45, 8855));
+        QCOMPARE(l.listView2, QRect(3425, 0, 11500, 4803));
+        QCOMPARE(l.listView3, QRect(3425, 5898, 11500, 2921));
+        QCOMPARE(l.text5, QRect(3440, 4848, 11470, 700));
+        QCOMPARE(l.command1[0].topLeft(), QPoint(3485, 5603));
+        QCOMPARE(l.command1[1].left(), 4325);
+        QCOMPARE(l.command1[2].left(), 12320);
+        QCOMPARE(l.command1[3].left(), 13400);
+        QCOMPARE(l.command1[4].left(), 14140);
+        // ListView2 left + ListView2 width \ 2 − 1330, then + 360, + 660, + 360.
+        QCOMPARE(l.command7[0].left(), 3425 + 5750 - 1330);
+        QCOMPARE(l.command7[3].left(), 3425 + 5750 - 1330 + 1380);
+        QCOMPARE(l.label8[0].left(), l.command7[0].left() - 620);
+        QCOMPARE(l.label8[1], QRect(l.command7[3].left() + 420, 5663, 500, 225));
+        QCOMPARE(l.sentenceTextColumnTwips, (15120 - 5720) / 2);
+        QCOMPARE(l.masterSliderLeftTwips, 15120 - 930);
+        // The English line centred in the text panel, the rest on its left edge.
+        QCOMPARE(l.label1.left(), (14925 - 11000) / 2 + 60);
+        QCOMPARE(l.line1.left(), l.label1.left());
+        QCOMPARE(l.command2.left(), l.label1.left() + 11000 - 600);
+        QCOMPARE(l.command6.left(), l.command2.left() - 1000);
+    }
+
+    void splitter_data()
+    {
+        QTest::addColumn<int>("wanted");
+        QTest::addColumn<int>("left");
+        QTest::newRow("beyond the left edge") << -500 << 60;
+        QTest::newRow("beyond the right") << 20000 << 15120 - 1000;
+        QTest::newRow("inside") << 5000 << 5000;
+    }
+    void splitter()
+    {
+        QFETCH(int, wanted);
+        QFETCH(int, left);
+        const int a = clampSplitterLeft(wanted, 15120);
+        QCOMPARE(a, left);
+        QCOMPARE(clampSplitterLeft(-500, 1000), 0);
+        // A later resize keeps the lists right of the splitter and inside the window.
+        const Layout l = layOut(inputFor({1000, 700}, true, false, a));
+        QCOMPARE(l.listView2.left(), a + 45);
+        QCOMPARE(l.listView2.width(), 15120 - a - 240);
+        QCOMPARE(l.listView2.right() + 1, 15120 - 195);
+        QCOMPARE(l.listView1.width(), a + 15);
+        QCOMPARE(l.file1.width(), a + 15);
+        QCOMPARE(l.text5.left(), a + 60);
+        QCOMPARE(l.command1[0].left(), a + 105);
+        QCOMPARE(l.command1[2].left(), 15120 - 3620 + 820); // not moved by the splitter
+    }
+
+    void minimumSizeHasNoNegativeSizeNorOverlap_data()
+    {
+        QTest::addColumn<bool>("playback");
+        QTest::addColumn<bool>("recording");
+        QTest::newRow("strip") << true << true;
+        QTest::newRow("no strip") << false << false;
+    }
+    void minimumSizeHasNoNegativeSizeNorOverlap()
+    {
+        QFETCH(bool, playback);
+        QFETCH(bool, recording);
+        const QSize client = MinimumClientPixels;
+        const Layout l = layOut(inputFor(client, playback, recording));
+        const QList<QRect> rects = listPanelControls(l);
+        for (const QRect &r : rects) {
+            QVERIFY2(r.width() > 0 && r.height() > 0, qPrintable(QString::number(r.width())));
+            QVERIFY(r.left() >= 0 && r.right() < client.width() * TwipsPerPixel);
+            QVERIFY(r.bottom() < l.picture1.height());
+        }
+        for (qsizetype i = 0; i < rects.size(); ++i)
+            for (qsizetype j = i + 1; j < rects.size(); ++j) {
+                const bool listAndFile = (i == 0 && j == 1);
+                if (!listAndFile)
+                    QVERIFY2(!rects[i].intersects(rects[j]), qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
+            }
+        QVERIFY(l.picture4.width() > 0 && l.picture6.width() > 0);
+        QVERIFY(l.label1.left() >= 0 && l.label1.right() < l.picture2.width());
+        QVERIFY(l.command6.left() >= 0);
+    }
+
+    void pixels()
+    {
+        QCOMPARE(toPixels(QRect(75, 705, 7335, 630)), QRect(5, 47, 489, 42));
+        QCOMPARE(toTwips(3), 45);
+    }
+};
+
+QTEST_GUILESS_MAIN(LearnerLayoutTest)
+#include "learner_layout_test.moc"
