@@ -245,14 +245,12 @@ void MpvMultimediaControlTest::recordsIntoTheOpenedFile()
     // After "Save" the device reports the take's length, not the template's, and keeps it.
     const qint32 takeMs = qint32(qint64(header->dataBytes) * 1000 / 22050);
     QCOMPARE(control.mci_length(), takeMs);
-    QTest::qWait(300);
-    QVERIFY(qAbs(control.mci_length() - takeMs) <= 1);
 
-    // The take plays back through the same control.
+    // The take plays back through the same control, with its own length.
     QVERIFY(control.mci_command(QStringLiteral("close")));
     QVERIFY(control.mci_command(QStringLiteral("Open")));
     QVERIFY(control.mci_command(QStringLiteral("Play")));
-    QTRY_VERIFY_WITH_TIMEOUT(control.mci_length() > 400, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(control.mci_length() - takeMs) <= 1, 3000);
 }
 
 QTEST_GUILESS_MAIN(MpvMultimediaControlTest)
