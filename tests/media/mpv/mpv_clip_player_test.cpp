@@ -285,11 +285,11 @@ void MpvClipPlayerTest::keepsPitchAndMediaTimeAtOtherSpeeds()
     };
 
     // A 440 Hz tone of 2 s is heard at 440 Hz for 2 s / speed; the positions tell media time.
-    test::ToneSpec spec;
-    spec.sampleRateHz = RateHz;
-    spec.durationMs = 2000;
+    test::ToneSpec shape;
+    shape.sampleRateHz = RateHz;
+    shape.durationMs = 2000;
     const QString tone = m_env.file(QStringLiteral("tone440.wav"));
-    QVERIFY(QFile::exists(tone) || test::writeTone(tone, spec));
+    QVERIFY(QFile::exists(tone) || test::writeTone(tone, shape));
     const QString heardTone = m_env.file(QStringLiteral("tone-%1.wav").arg(speed));
     {
         MpvClipPlayer player(test::pcmCaptureOptions(heardTone, RateHz));
