@@ -54,6 +54,8 @@ private:
     // While a repeat range is set, mpv's time-pos runs behind the ear by its output buffer after
     // every wrap, so the position is kept by a clock anchored at the last known position.
     void anchorLoopClock(qint32 positionMs);
+    // Tells the clip is open, once its picture size is known.
+    void finishOpening();
     qint32 loopClockPosition() const;
 
     MpvSession *m_session = nullptr;
@@ -78,6 +80,9 @@ private:
     qint32 m_anchorMs = 0;
     QElapsedTimer m_anchorClock;
     QSize m_size;
+    quint64 m_openSerial = 0; // grows with every clip_set_source
+    int m_demuxRepliesDue = 0; // answers about the container's picture size still to come
+    QSize m_demuxSize;
     QTimer m_tick;
     QElapsedTimer m_sinceLastPosition;
 };
