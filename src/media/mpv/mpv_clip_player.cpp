@@ -67,6 +67,8 @@ void MpvClipPlayer::clip_set_source(const QString &source)
     m_seek->cancelUnpause();
     m_size = QSize();
     m_title.clear();
+    ++m_openSerial;
+    m_demuxRepliesDue = 0;
     m_session->setFlag("pause", true);
     if (source.isEmpty()) {
         m_loading = false;
@@ -278,14 +280,38 @@ void MpvClipPlayer::onEvent(const mpv_event &event)
             seekTo(m_startMs);
             m_startMs = -1;
         }
+        updateState();
         // Whoever handles clip_opened asks for the picture size at once; the display size comes
         // later, once the first picture is decoded, so the container's size answers until then.
-        if (m_size.width() < 2 || m_size.height() < 2)
-            m_size = QSize(int(m_session->intProperty("current-tracks/video/demux-w", 0)),
-                           int(m_session->intProperty("current-tracks/video/demux-h", 0)));
-        updateState();
-        const QString name = m_title.isEmpty() ? QFileInfo(m_source).fileName() : m_title;
-        emit clip_opened(name, m_source);
+        // It is asked for without waiting for mpv's core, and the clip counts as opened when it
+        // has come.
+        if (m_size.width() < 2 || m_size.height() < 2) {
+            m_demuxSize = QSize();
+            m_demuxRepliesDue = 2;
+            m_session->requestInt("current-tracks/video/demux-w", m_openSerial * 2);
+            m_session->requestInt("current-tracks/video/demux-h", m_openSerial * 2 + 1);
+        } else {
+            finishOpening();
+        }
+        break;
+    }
+    case MPV_EVENT_GET_PROPERTY_REPLY: {
+        // Replies for an earlier clip are stale.
+        if (m_demuxRepliesDue == 0 || event.reply_userdata / 2 != m_openSerial)
+            break;
+        const auto *property = static_cast<const mpv_event_property *>(event.data);
+        const int value = event.error >= 0 && property->format == MPV_FORMAT_INT64
+            ? int(*static_cast<int64_t *>(property->data))
+            : 0;
+        if (event.reply_userdata % 2 == 0)
+            m_demuxSize.setWidth(value);
+        else
+            m_demuxSize.setHeight(value);
+        if (--m_demuxRepliesDue == 0) {
+            if (m_size.width() < 2 || m_size.height() < 2)
+                m_size = m_demuxSize;
+            finishOpening();
+        }
         break;
     }
     case MPV_EVENT_COMMAND_REPLY:
@@ -374,6 +400,13 @@ qint32 MpvClipPlayer::loopClockPosition() const
     if (m_anchorMs < m_loopEndMs && linear >= m_loopEndMs)
         return qint32(m_loopStartMs + (linear - m_loopEndMs) % (m_loopEndMs - m_loopStartMs));
     return qint32(qMin<qint64>(linear, m_lengthMs > 0 ? m_lengthMs : linear));
+}
+
+void MpvClipPlayer::finishOpening()
+{
+    updateState();
+    const QString name = m_title.isEmpty() ? QFileInfo(m_source).fileName() : m_title;
+    emit clip_opened(name, m_source);
 }
 
 } // namespace lirra::media

@@ -58,6 +58,8 @@ private:
     // every wrap, so the position is kept by a clock anchored at the last known position; the
     // clock runs at the playback speed, so that it tells media time.
     void anchorLoopClock(qint32 positionMs);
+    // Tells the clip is open, once its picture size is known.
+    void finishOpening();
     qint32 loopClockPosition() const;
 
     MpvSession *m_session = nullptr;
@@ -83,6 +85,9 @@ private:
     int m_speedTenths = NormalSpeedTenths;
     QElapsedTimer m_anchorClock;
     QSize m_size;
+    quint64 m_openSerial = 0; // grows with every clip_set_source
+    int m_demuxRepliesDue = 0; // answers about the container's picture size still to come
+    QSize m_demuxSize;
     QTimer m_tick;
     QElapsedTimer m_sinceLastPosition;
 };

@@ -154,12 +154,10 @@ QString MpvSession::exactSecondsText(qint32 timeMs)
     return QString::number(timeMs / 1000.0 + 0.000005, 'f', 6);
 }
 
-qint64 MpvSession::intProperty(const char *name, qint64 fallback) const
+void MpvSession::requestInt(const char *name, quint64 replyId)
 {
-    int64_t value = 0;
-    if (m_handle && mpv_get_property(m_handle, name, MPV_FORMAT_INT64, &value) >= 0)
-        return value;
-    return fallback;
+    if (m_handle)
+        mpv_get_property_async(m_handle, replyId, name, MPV_FORMAT_INT64);
 }
 
 void MpvSession::observeDouble(const char *name, quint64 id)

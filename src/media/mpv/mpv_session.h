@@ -50,9 +50,10 @@ public:
     // past the millisecond, since mpv rounds a time a rounding error short of a sample's start to
     // the sample before it.
     static QString exactSecondsText(qint32 timeMs);
-    // Reads a property now; fallback when it is unavailable. Waits only for mpv's core lock, so use
-    // it for state the core holds (track data), never for anything that has to be computed.
-    qint64 intProperty(const char *name, qint64 fallback) const;
+    // Asks for a property without waiting for mpv's core (which may be busy opening a file): the
+    // answer comes as MPV_EVENT_GET_PROPERTY_REPLY with replyId as reply_userdata, in the format
+    // MPV_FORMAT_INT64, or with an error when the property is unavailable.
+    void requestInt(const char *name, quint64 replyId);
     // Property change events carry id as reply_userdata.
     void observeDouble(const char *name, quint64 id);
     void observeFlag(const char *name, quint64 id);
