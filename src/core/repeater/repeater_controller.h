@@ -89,6 +89,39 @@ public:
     // 16-bit node limit refuses with a message.
     bool insertNode(const QString &caption);
 
+    // ---- time marks in the lesson text ----
+    // Where a new mark is written: the box on screen (whose text then becomes the lesson's), or
+    // both boxes (the editor's text then becomes the lesson's).
+    enum class MarkTarget { ShownBox, BothBoxes };
+    // Writes the mark of `caption` at the very start of the selected lesson's text, blue,
+    // 9 points, not bold, whatever its time; the user moves it to its sentence by editing.
+    void insertMarkText(const QString &caption, MarkTarget target);
+    // Gives the reader's text a mark for each mark of the selected lesson that it lacks: an old
+    // six-character mark of the caption is completed in place, the others go to the top in tree
+    // order. The change reaches the lesson at the next commitLessonText.
+    void reconcileMarks();
+    // Selects the mark of `caption` (the first "【" + caption) in the reader.
+    void highlightMark(const QString &caption);
+    // What the pointer over a text box shows after a hover step.
+    enum class MarkPointer { Unchanged, Default, OverMark };
+    // A mouse move over the reader (or the editor, in edit mode) with no button held;
+    // `characterPosition` is the plain-text position under the pointer, -1 for none. Over a mark
+    // with "00" inside, the reader takes the focus and the mark is selected (and made blue unless
+    // it is the selected mark's). The first step after a key in the editor does nothing.
+    MarkPointer hoverMark(int characterPosition);
+    // A click in the reader: the mark at the caret (see markAfterCaret) of a mark node of the
+    // selected lesson is selected with selectNode; any other click does nothing.
+    void clickMark();
+    // A key pressed in the editor: the next hover step is skipped.
+    void editorKeyPressed();
+    // The mark of `oldCaption` in `lesson`'s text gets `newCaption`, in the editor (stored into
+    // the lesson when found) and in the reader. For a mark that was moved or shifted.
+    void retimeMarkText(qsizetype lesson, const QString &oldCaption, const QString &newCaption);
+
+    // Whether the video window is on screen (the window reports it).
+    void setVideoWindowShown(bool shown) { m_videoWindowShown = shown; }
+    bool videoWindowShown() const { return m_videoWindowShown; }
+
     // Home page and download page addresses when the settings hold none.
     static QString defaultHomePage() { return QStringLiteral("https://lirra.example.org/"); }
     static QString defaultDownloadPage() { return QStringLiteral("https://lirra.example.org/download.html"); }
@@ -150,6 +183,8 @@ private:
     bool m_skipMediaPreparation = false;
     bool m_firstShow = true;
     bool m_unloaded = false;
+    bool m_hoverSkip = false;
+    bool m_videoWindowShown = false;
     NodeToolbarState m_nodeToolbar{};
     QString m_windowCaption;
     QString m_mediaLine;
