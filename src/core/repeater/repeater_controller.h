@@ -118,10 +118,6 @@ public:
     // the lesson when found) and in the reader. For a mark that was moved or shifted.
     void retimeMarkText(qsizetype lesson, const QString &oldCaption, const QString &newCaption);
 
-    // Whether the video window is on screen (the window reports it).
-    void setVideoWindowShown(bool shown) { m_videoWindowShown = shown; }
-    bool videoWindowShown() const { return m_videoWindowShown; }
-
     // Home page and download page addresses when the settings hold none.
     static QString defaultHomePage() { return QStringLiteral("https://lirra.example.org/"); }
     static QString defaultDownloadPage() { return QStringLiteral("https://lirra.example.org/download.html"); }
@@ -184,7 +180,6 @@ private:
     bool m_firstShow = true;
     bool m_unloaded = false;
     bool m_hoverSkip = false;
-    bool m_videoWindowShown = false;
     NodeToolbarState m_nodeToolbar{};
     QString m_windowCaption;
     QString m_mediaLine;

@@ -4,6 +4,7 @@
 #include "core/repeater/font_menus.h"
 #include "gui/recorder/recorder_window.h"
 #include "gui/repeater/lesson_text_boxes.h"
+#include "gui/repeater/lesson_text_mouse.h"
 #include "gui/repeater/library_tree_icons.h"
 #include "gui/repeater/library_tree_view.h"
 #include "gui/repeater/splitter_bar.h"
@@ -177,6 +178,7 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     connect(m_model, &QAbstractItemModel::modelReset, this, &RepeaterWindow::fitTreeWidth);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &RepeaterWindow::fitTreeWidth);
     connect(m_controller.get(), &RepeaterController::mediaLineChanged, label3, &QLabel::setText);
+    m_textMouse = new gui::LessonTextMouse(m_reader, m_editor, *m_controller, this);
     bindController();
 
     // Load: the editor's font menus, the mixer, then the library.

@@ -26,6 +26,7 @@ class QToolBar;
 
 namespace lirra::gui {
 class LessonTextBoxes;
+class LessonTextMouse;
 class LibraryTreeIcons;
 class LibraryTreeView;
 class RichTextBox;
@@ -57,6 +58,8 @@ public:
     QTimer *Timer6() const { return m_timer6; }
     RepeaterController &controller() { return *m_controller; }
     const RepeaterLayout &layoutTwips() const { return m_layout; }
+    // The mouse over the lesson text; features that follow the reader's mouse connect to it.
+    gui::LessonTextMouse *lessonTextMouse() const { return m_textMouse; }
     // The "录音机" button: opens the one recorder window as its compact bar.
     RecorderWindow *openRecorder();
 
@@ -115,6 +118,7 @@ private:
     QFrame *m_textLine = nullptr;
     gui::RichTextBox *m_editor = nullptr;
     gui::RichTextBox *m_reader = nullptr;
+    gui::LessonTextMouse *m_textMouse = nullptr;
     QFrame *m_picture8 = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "core/repeater/library_codec.h"
 #include "core/repeater/library_tree_model.h"
 #include "core/richtext/rtf_reader.h"
+#include "gui/repeater/lesson_text_mouse.h"
 #include "gui/widgets/rich_text_box.h"
 #include "support/fakes/fake_clip_player.h"
 #include "support/fakes/fake_file_dialogs.h"
@@ -75,6 +76,13 @@ struct WindowRig {
         return static_cast<LibraryTreeModel *>(tree()->model())->indexOf(position);
     }
     QRect itemRect(qsizetype position) const { return tree()->visualRect(indexOf(position)); }
+    // A point of the viewport over the character at the plain-text position.
+    static QPoint pointOver(const gui::RichTextBox *box, int textPosition)
+    {
+        QTextCursor c(box->document());
+        c.setPosition(box->toDocumentPosition(textPosition));
+        return box->cursorRect(c).center() + QPoint(3, 0);
+    }
 };
 
 } // namespace
@@ -324,6 +332,41 @@ private slots:
         QString error;
         QVERIFY(decodeLibrary(test::fileBytes(r.env.paths.defaultLibraryPath()), &onDisk, &error));
         QVERIFY(readRtf(onDisk.nodes.at(0).richTextString()).plainText().startsWith(QStringLiteral("changed 改")));
+    }
+
+    // Hovering a mark selects it under a hand pointer, a click on it selects its node; the hooks
+    // of other features see every move and release.
+    void readerMouseOverMarks()
+    {
+        WindowRig r;
+        auto *reader = r.child<gui::RichTextBox>("RichTextBox2");
+        QWidget *viewport = reader->viewport();
+        const QString text = reader->text();
+        QCOMPARE(text, QStringLiteral("【000:000】A\r\n【000:010】 one"));
+        QSignalSpy moved(r.window->lessonTextMouse(), &gui::LessonTextMouse::moved);
+        QSignalSpy released(r.window->lessonTextMouse(), &gui::LessonTextMouse::released);
+
+        const int mark = int(text.indexOf(QStringLiteral("【000:010】")));
+        QTest::mouseMove(viewport, WindowRig::pointOver(reader, mark + 3));
+        QCOMPARE(reader->selectedText(), QStringLiteral("【000:010】"));
+        QCOMPARE(viewport->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(reader->hasFocus());
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved.last().at(1).toInt(), mark + 3);
+
+        QTest::mouseMove(viewport, WindowRig::pointOver(reader, int(text.indexOf(QStringLiteral("one"))) + 1));
+        QCOMPARE(viewport->cursor().shape(), Qt::IBeamCursor);
+        QCOMPARE(moved.count(), 2);
+
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, WindowRig::pointOver(reader, mark + 3));
+        QCOMPARE(r.c().selectedPosition(), 2);
+        QCOMPARE(reader->selectedText(), QStringLiteral("【000:010】"));
+        QCOMPARE(released.count(), 1);
+        QTest::mouseClick(viewport, Qt::RightButton, {}, WindowRig::pointOver(reader, 1));
+        QCOMPARE(released.count(), 2);
+        QCOMPARE(released.last().at(0).value<Qt::MouseButton>(), Qt::RightButton);
+        QCOMPARE(r.c().selectedPosition(), 2);
+        QVERIFY(reader->isReadOnly());
     }
 };
 
