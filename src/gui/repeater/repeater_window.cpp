@@ -1,6 +1,7 @@
 #include "gui/repeater/repeater_window.h"
 
 #include "core/media/volume_slider.h"
+#include "core/repeater/video_window_geometry.h"
 #include "core/repeater/font_menus.h"
 #include "gui/recorder/recorder_window.h"
 #include "gui/repeater/lesson_text_boxes.h"
@@ -8,6 +9,7 @@
 #include "gui/repeater/library_tree_icons.h"
 #include "gui/repeater/library_tree_view.h"
 #include "gui/repeater/splitter_bar.h"
+#include "gui/repeater/video_window.h"
 #include "gui/widgets/desktop_file_dialogs.h"
 #include "gui/widgets/desktop_launcher.h"
 #include "gui/common/message_box_sink.h"
@@ -20,6 +22,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSlider>
 #include <QStyle>
 #include <QTimer>
@@ -111,7 +114,8 @@ QFrame *newLine(QWidget *parent)
 
 RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &settings, Ports ports, QWidget *parent)
     : QMainWindow(parent), m_clipPlayer(std::move(ports.clipPlayer)), m_settings(&settings),
-      m_dataFolder(paths.dataFolder()), m_makeCommands(std::move(ports.makeCommands))
+      m_dataFolder(paths.dataFolder()), m_makeCommands(std::move(ports.makeCommands)),
+      m_makeVideoSurface(std::move(ports.makeVideoSurface))
 {
     setObjectName(QStringLiteral("bofang"));
     setWindowTitle(RepeaterController::windowTitleBase());
@@ -413,6 +417,16 @@ void RepeaterWindow::bindController()
     });
     connect(c, &RepeaterController::unloaded, this, &RepeaterWindow::onUnloaded);
     connect(m_timer6, &QTimer::timeout, c, &RepeaterController::startUpTick);
+    connect(m_clipPlayer.get(), &ClipPlayer::clip_opened, this, &RepeaterWindow::updateVideoWindow);
+    connect(m_clipPlayer.get(), &ClipPlayer::clip_position_changed, this, [this](qint32 positionMs, qint32 lengthMs) {
+        if (m_video)
+            m_video->showPosition(positionMs, lengthMs);
+    });
+    connect(m_clipPlayer.get(), &ClipPlayer::clip_state_changed, this, [this](int, int state) {
+        if (m_video)
+            m_video->showPlaying(state == ClipPlayer::Buffering || state == ClipPlayer::Playing
+                                 || state == ClipPlayer::Seeking);
+    });
 
     connect(m_tree, &gui::LibraryTreeView::pressedBeforeSelection, c, &RepeaterController::treeMousePressed);
     connect(m_tree, &gui::LibraryTreeView::arrowKeyPressed, c, &RepeaterController::treeArrowKeyPressed);
@@ -539,6 +553,40 @@ RecorderWindow *RepeaterWindow::openRecorder()
     }
     m_recorder->openRecorder();
     return m_recorder;
+}
+
+gui::VideoWindow *RepeaterWindow::videoWindow() const
+{
+    return m_video;
+}
+
+void RepeaterWindow::updateVideoWindow()
+{
+    const QSize clip = m_clipPlayer->clip_get_size();
+    if (!clipHasPicture(clip)) {
+        if (m_video) {
+            m_video->hide();
+            m_video->deleteLater();
+            m_video = nullptr;
+        }
+        return;
+    }
+    if (!m_video) {
+        QWidget *surface = m_makeVideoSurface ? m_makeVideoSurface(*m_clipPlayer, nullptr) : nullptr;
+        m_video = new gui::VideoWindow(surface, this);
+        ClipPlayer *player = m_clipPlayer.get();
+        connect(m_video, &gui::VideoWindow::activated, player, &ClipPlayer::clip_play);
+        connect(m_video, &gui::VideoWindow::playPauseClicked, player, [player] {
+            if (player->clip_get_state() == ClipPlayer::Playing)
+                player->clip_pause();
+            else
+                player->clip_play();
+        });
+        connect(m_video, &gui::VideoWindow::positionPicked, player, &ClipPlayer::clip_set_position);
+    }
+    m_video->showPosition(m_clipPlayer->clip_get_position(), m_clipPlayer->clip_get_length());
+    m_video->showFor(clip, screen()->geometry());
+    m_clipPlayer->clip_play();
 }
 
 void RepeaterWindow::onUnloaded()

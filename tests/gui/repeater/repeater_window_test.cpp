@@ -5,6 +5,7 @@
 #include "core/repeater/library_tree_model.h"
 #include "core/richtext/rtf_reader.h"
 #include "gui/repeater/lesson_text_mouse.h"
+#include "gui/repeater/video_window.h"
 #include "gui/widgets/rich_text_box.h"
 #include "support/fakes/fake_clip_player.h"
 #include "support/fakes/fake_file_dialogs.h"
@@ -37,6 +38,7 @@ struct WindowRig {
     test::FakeFileDialogs dialogs;
     test::FakeLauncher launcher;
     test::FakeMixer *mixer = nullptr;
+    test::FakeClipPlayer *player = nullptr;
     std::unique_ptr<RepeaterWindow> window;
 
     explicit WindowRig(const QString &shape = QStringLiteral("A(000:000,000:010) B(000:000,000:020,000:030) C"))
@@ -49,7 +51,9 @@ struct WindowRig {
         }
         writeFileAtomically(env.paths.defaultLibraryPath(), encodeLibrary(content));
         RepeaterWindow::Ports ports;
-        ports.clipPlayer = std::make_unique<test::FakeClipPlayer>();
+        auto fakePlayer = std::make_unique<test::FakeClipPlayer>();
+        player = fakePlayer.get();
+        ports.clipPlayer = std::move(fakePlayer);
         auto fakeMixer = std::make_unique<test::FakeMixer>();
         mixer = fakeMixer.get();
         ports.mixer = std::move(fakeMixer);
@@ -367,6 +371,49 @@ private slots:
         QCOMPARE(released.last().at(0).value<Qt::MouseButton>(), Qt::RightButton);
         QCOMPARE(r.c().selectedPosition(), 2);
         QVERIFY(reader->isReadOnly());
+    }
+
+    // A clip with pictures opens the video window, which plays it and whose controls act on the
+    // main player; an audio-only clip and the repeater's close take it away.
+    void videoWindowFollowsTheClip()
+    {
+        WindowRig r;
+        QVERIFY(!r.window->videoWindow());
+        r.player->size = QSize(320, 240);
+        r.player->lengthMs = 60000;
+        r.player->calls.clear();
+        emit r.player->clip_opened("clip.mpg", "/media/clip.mpg");
+        gui::VideoWindow *video = r.window->videoWindow();
+        QVERIFY(video);
+        QVERIFY(video->isVisible());
+        QCOMPARE(r.player->calls, QStringList{"play"});
+
+        r.player->advanceTo(30000);
+        QCOMPARE(video->findChild<QSlider *>("Position")->value(), 30000);
+        auto *button = video->findChild<QToolButton *>("PlayPause");
+        QVERIFY(button->isChecked());
+        button->click();
+        QCOMPARE(r.player->clip_get_state(), int(ClipPlayer::Paused));
+        QVERIFY(!button->isChecked());
+        button->click();
+        QCOMPARE(r.player->clip_get_state(), int(ClipPlayer::Playing));
+        video->findChild<QSlider *>("Position")->triggerAction(QAbstractSlider::SliderToMinimum);
+        QCOMPARE(r.player->calls.last(), QStringLiteral("set_position 0"));
+
+        // The same window for the next clip with pictures.
+        emit r.player->clip_opened("clip2.mpg", "/media/clip2.mpg");
+        QCOMPARE(r.window->videoWindow(), video);
+
+        r.player->size = QSize(0, 0);
+        emit r.player->clip_opened("sound.mp3", "/media/sound.mp3");
+        QVERIFY(!r.window->videoWindow());
+
+        r.player->size = QSize(320, 240);
+        emit r.player->clip_opened("clip.mpg", "/media/clip.mpg");
+        video = r.window->videoWindow();
+        QVERIFY(video && video->isVisible());
+        r.window->close();
+        QVERIFY(!video->isVisible());
     }
 };
 
