@@ -11,6 +11,8 @@ packages=(
   # media backends
   libmpv-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libespeak-ng-dev espeak-ng-data libsdl2-dev libasound2-dev libfluidsynth-dev timgm6mb-soundfont
+  # dictionaries (gzip-compressed StarDict files)
+  zlib1g-dev
   # Chinese must render on a fresh machine
   fonts-noto-cjk
   # headless runs and benchmarks
