@@ -79,6 +79,9 @@ std::unique_ptr<QMainWindow> Main(const QString &tail, const AppPaths &paths,
         ports.decoder = media.createMp3Decoder();
         ports.mixer = media.createMixer();
         ports.makeCommands = [&media, scratch = paths.cacheFolder()] { return media.createCommandInterpreter(scratch); };
+        ports.makeVideoSurface = [&media](ClipPlayer &player, QWidget *parent) {
+            return media.createVideoSurface(player, parent);
+        };
         auto window = std::make_unique<RepeaterWindow>(paths, settings, std::move(ports));
         nameToolbarOverflowButtons(window.get());
         showMaximisedWindow(window.get());

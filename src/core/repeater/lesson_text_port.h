@@ -24,8 +24,13 @@ public:
     // Position of the first occurrence at or after 0, which is then selected; -1 when none.
     virtual int find(Box box, const QString &what) = 0;
     virtual void select(Box box, int start, int length) = 0;
+    virtual int selectionStart(Box box) const = 0;
     // Replaces the selection by plain text, also in a locked box.
     virtual void replaceSelection(Box box, const QString &text) = 0;
+    // The look of a mark the program writes: blue (0, 0, 255), 9 points, not bold.
+    virtual void formatSelectionAsMark(Box box) = 0;
+    // Colours the selection blue; a selection that is blue already stays untouched (unmodified).
+    virtual void colourSelectionBlue(Box box) = 0;
     virtual void focus(Box box) = 0;
     // Restarts the editor's undo history from its current text.
     virtual void restartEditorUndo() = 0;

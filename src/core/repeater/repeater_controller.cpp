@@ -2,6 +2,7 @@
 
 #include "core/common/time_caption.h"
 #include "core/learner/course_export.h"
+#include "core/repeater/time_marks.h"
 #include "core/repeater/tree_operations.h"
 
 #include <QFileInfo>
@@ -237,7 +238,7 @@ void RepeaterController::showNode(qsizetype index)
             m_texts.focus(LessonTextPort::Editor);
         } else {
             fillBox(LessonTextPort::Reader, lesson);
-            m_texts.find(LessonTextPort::Reader, markText(m_document.content().nodes.at(position).captionText()));
+            highlightMark(m_document.content().nodes.at(position).captionText());
         }
         setDictationEnabled(true);
     } else {
@@ -245,6 +246,7 @@ void RepeaterController::showNode(qsizetype index)
         // Only the box on screen is filled; the hidden one is filled from the record when it
         // is shown or needed.
         fillBox(m_editMode ? LessonTextPort::Editor : LessonTextPort::Reader, lesson);
+        reconcileMarks();
         // A lesson is parked at its start, paused; it plays at once at the first show since the
         // window loaded and while the video window is shown.
         if (!loadClip(lesson, false, 0, m_firstShow || m_videoVisible)) {
@@ -540,16 +542,6 @@ void RepeaterController::replaceMarkText(LessonTextPort::Box box, const QString 
     m_texts.replaceSelection(box, newCaption.isNull() ? QString() : markText(newCaption));
 }
 
-void RepeaterController::renameMarkInTexts(qsizetype lesson, const QString &oldCaption, const QString &newCaption)
-{
-    fillBox(LessonTextPort::Editor, lesson);
-    if (m_texts.find(LessonTextPort::Editor, markText(oldCaption)) >= 0) {
-        replaceMarkText(LessonTextPort::Editor, oldCaption, newCaption);
-        storeEditorInto(lesson);
-    }
-    replaceMarkText(LessonTextPort::Reader, oldCaption, newCaption);
-}
-
 void RepeaterController::deleteSelection()
 {
     const LibraryTree &tree = m_document.tree();
@@ -609,7 +601,7 @@ void RepeaterController::shiftMark(int step)
     if (!newCaption || siblingHasCaption(m_document.content(), tree, mark, *newCaption))
         return;
     m_document.setCaption(mark, *newCaption);
-    renameMarkInTexts(lesson, oldCaption, *newCaption);
+    retimeMarkText(lesson, oldCaption, *newCaption);
     // Showing the mark again moves its marker and its repeating stretch.
     selectNode(mark + 1);
     emit marksChanged(lesson);
@@ -649,6 +641,128 @@ void RepeaterController::treeNodeCollapsed(qsizetype position)
         commitLessonText();
         selectNode(position + 1);
     }
+}
+
+// ---- time marks ----
+
+void RepeaterController::insertMarkText(const QString &caption, MarkTarget target)
+{
+    const LibraryTree &tree = m_document.tree();
+    if (!tree.contains(m_selected))
+        return;
+    const qsizetype lesson = tree.lessonOf(m_selected);
+    commitLessonText();
+    const QString mark = markText(caption);
+    const auto writeInto = [&](LessonTextPort::Box box) {
+        fillBox(box, lesson);
+        m_texts.select(box, 0, 0);
+        m_texts.replaceSelection(box, mark);
+        m_texts.select(box, 0, int(mark.size()));
+        m_texts.formatSelectionAsMark(box);
+    };
+    if (target == MarkTarget::ShownBox) {
+        writeInto(m_editMode ? LessonTextPort::Editor : LessonTextPort::Reader);
+        commitLessonText();
+        return;
+    }
+    writeInto(LessonTextPort::Editor);
+    writeInto(LessonTextPort::Reader);
+    storeEditorInto(lesson);
+}
+
+void RepeaterController::reconcileMarks()
+{
+    const LibraryTree &tree = m_document.tree();
+    // Only the reader is brought in line; in edit mode the editor's text is the lesson's.
+    if (!tree.contains(m_selected) || m_editMode)
+        return;
+    QStringList captions;
+    for (qsizetype mark : tree.childrenOf(tree.lessonOf(m_selected)))
+        captions << m_document.content().nodes.at(mark).captionText();
+    const MarkReconciliation edits = reconcileMarkText(m_texts.text(LessonTextPort::Reader), captions);
+    for (qsizetype at : edits.zeroAt) {
+        m_texts.select(LessonTextPort::Reader, int(at), 0);
+        m_texts.replaceSelection(LessonTextPort::Reader, QStringLiteral("0"));
+    }
+    if (edits.missing.isEmpty())
+        return;
+    m_texts.select(LessonTextPort::Reader, 0, 0);
+    m_texts.replaceSelection(LessonTextPort::Reader, edits.missing);
+    m_texts.select(LessonTextPort::Reader, 0, int(edits.missing.size()));
+    m_texts.formatSelectionAsMark(LessonTextPort::Reader);
+}
+
+void RepeaterController::highlightMark(const QString &caption)
+{
+    // "【" + caption, so that the same time written as plain text is never taken for the mark;
+    // the selection takes the closing bracket too.
+    const int at = m_texts.find(LessonTextPort::Reader, QStringLiteral("【") + caption);
+    if (at >= 0)
+        m_texts.select(LessonTextPort::Reader, at, int(caption.size()) + 2);
+}
+
+RepeaterController::MarkPointer RepeaterController::hoverMark(int characterPosition)
+{
+    if (m_hoverSkip) {
+        m_hoverSkip = false;
+        return MarkPointer::Unchanged;
+    }
+    if (characterPosition < 0)
+        return MarkPointer::Unchanged;
+    if (m_editMode)
+        return MarkPointer::Default;
+    const QString text = m_texts.text(LessonTextPort::Reader);
+    const std::optional<qsizetype> start = markCovering(text, characterPosition);
+    if (!start)
+        return MarkPointer::Default;
+    const QString caption = markCaptionAt(text, *start);
+    if (!isHoverableMark(caption))
+        return MarkPointer::Unchanged;
+    m_texts.focus(LessonTextPort::Reader);
+    m_texts.select(LessonTextPort::Reader, int(*start), int(MarkLength));
+    const LibraryTree &tree = m_document.tree();
+    const bool selectedMark = tree.contains(m_selected) && !tree.isTopLevel(m_selected)
+                              && m_document.content().nodes.at(m_selected).captionText() == caption;
+    if (!selectedMark)
+        m_texts.colourSelectionBlue(LessonTextPort::Reader);
+    return MarkPointer::OverMark;
+}
+
+void RepeaterController::clickMark()
+{
+    const LibraryTree &tree = m_document.tree();
+    if (!tree.contains(m_selected) || m_editMode)
+        return;
+    const QString text = m_texts.text(LessonTextPort::Reader);
+    const std::optional<qsizetype> start = markAfterCaret(text, m_texts.selectionStart(LessonTextPort::Reader));
+    if (!start)
+        return;
+    const QString caption = markCaptionAt(text, *start);
+    for (qsizetype mark : tree.childrenOf(tree.lessonOf(m_selected))) {
+        if (m_document.content().nodes.at(mark).captionText() == caption) {
+            commitLessonText();
+            selectNode(mark + 1);
+            return;
+        }
+    }
+}
+
+void RepeaterController::editorKeyPressed()
+{
+    m_hoverSkip = true;
+}
+
+void RepeaterController::retimeMarkText(qsizetype lesson, const QString &oldCaption, const QString &newCaption)
+{
+    if (!m_document.tree().contains(lesson))
+        return;
+    commitLessonText();
+    fillBox(LessonTextPort::Editor, lesson);
+    if (m_texts.find(LessonTextPort::Editor, markText(oldCaption)) >= 0) {
+        replaceMarkText(LessonTextPort::Editor, oldCaption, newCaption);
+        storeEditorInto(lesson);
+    }
+    replaceMarkText(LessonTextPort::Reader, oldCaption, newCaption);
 }
 
 } // namespace lirra

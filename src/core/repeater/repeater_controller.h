@@ -133,6 +133,35 @@ public:
     // start: the entry for time marks in the text and for the video window's controls.
     void playMark(qsizetype position);
 
+    // ---- time marks in the lesson text ----
+    // Where a new mark is written: the box on screen (whose text then becomes the lesson's), or
+    // both boxes (the editor's text then becomes the lesson's).
+    enum class MarkTarget { ShownBox, BothBoxes };
+    // Writes the mark of `caption` at the very start of the selected lesson's text, blue,
+    // 9 points, not bold, whatever its time; the user moves it to its sentence by editing.
+    void insertMarkText(const QString &caption, MarkTarget target);
+    // Gives the reader's text a mark for each mark of the selected lesson that it lacks: an old
+    // six-character mark of the caption is completed in place, the others go to the top in tree
+    // order. The change reaches the lesson at the next commitLessonText.
+    void reconcileMarks();
+    // Selects the mark of `caption` (the first "【" + caption) in the reader.
+    void highlightMark(const QString &caption);
+    // What the pointer over a text box shows after a hover step.
+    enum class MarkPointer { Unchanged, Default, OverMark };
+    // A mouse move over the reader (or the editor, in edit mode) with no button held;
+    // `characterPosition` is the plain-text position under the pointer, -1 for none. Over a mark
+    // with "00" inside, the reader takes the focus and the mark is selected (and made blue unless
+    // it is the selected mark's). The first step after a key in the editor does nothing.
+    MarkPointer hoverMark(int characterPosition);
+    // A click in the reader: the mark at the caret (see markAfterCaret) of a mark node of the
+    // selected lesson is selected with selectNode; any other click does nothing.
+    void clickMark();
+    // A key pressed in the editor: the next hover step is skipped.
+    void editorKeyPressed();
+    // The mark of `oldCaption` in `lesson`'s text gets `newCaption`, in the editor (stored into
+    // the lesson when found) and in the reader. For a mark that was moved or shifted.
+    void retimeMarkText(qsizetype lesson, const QString &oldCaption, const QString &newCaption);
+
     // Home page and download page addresses when the settings hold none.
     static QString defaultHomePage() { return productHomePage(); }
     static QString defaultDownloadPage() { return productDownloadPage(); }
@@ -191,7 +220,6 @@ private:
     // A position for the player: negative becomes 0, past the 32-bit range its end.
     static qint32 clampedMs(qint64 ms);
     void showNode(qsizetype index);
-    void renameMarkInTexts(qsizetype lesson, const QString &oldCaption, const QString &newCaption);
     void playButtonClicked();
     std::optional<QString> mediaSourceFor(qsizetype lesson, bool forMark);
     bool loadClip(qsizetype lesson, bool forMark, qint32 startMs, bool play);
@@ -214,7 +242,6 @@ private:
     enum class MarkSource { HotKey, Button, Strip };
     void addMarkAtPlayingPosition(MarkSource source);
     void addMark(qsizetype lesson, qint64 tenths, MarkSource source);
-    void insertMarkTextAtTop(const QString &caption);
     qsizetype lessonShown() const;
     void saveStartupSetting(const QString &key, const QString &value) const;
 
@@ -236,6 +263,7 @@ private:
     bool m_skipMediaPreparation = false;
     bool m_firstShow = true;
     bool m_unloaded = false;
+    bool m_hoverSkip = false;
     NodeToolbarState m_nodeToolbar{};
     QString m_windowCaption;
     QString m_mediaLine;

@@ -509,23 +509,11 @@ void RepeaterController::addMark(qsizetype lesson, qint64 tenths, MarkSource sou
     if (mark < 0)
         return;
     selectNode(mark + 1);
-    insertMarkTextAtTop(caption);
+    insertMarkText(caption, source == MarkSource::HotKey ? MarkTarget::ShownBox : MarkTarget::BothBoxes);
     emit marksChanged(lesson);
     // F12 always leaves the player playing.
     if (source == MarkSource::HotKey && m_clipPlayer.clip_get_state() == ClipPlayer::Paused)
         m_clipPlayer.clip_play();
-}
-
-void RepeaterController::insertMarkTextAtTop(const QString &caption)
-{
-    const qsizetype lesson = lessonShown();
-    if (lesson < 0)
-        return;
-    const LessonTextPort::Box box = m_editMode ? LessonTextPort::Editor : LessonTextPort::Reader;
-    fillBox(box, lesson);
-    m_texts.select(box, 0, 0);
-    m_texts.replaceSelection(box, markText(caption));
-    commitLessonText();
 }
 
 // ---- markers pressed and dragged ----
@@ -586,7 +574,7 @@ void RepeaterController::markerReleased(int number)
     const QString caption = m_document.content().nodes.at(mark).captionText();
     layOutMarkers();
     if (!m_oldCaption.isEmpty() && m_oldCaption != caption)
-        renameMarkInTexts(lesson, m_oldCaption, caption);
+        retimeMarkText(lesson, m_oldCaption, caption);
     m_oldCaption = caption;
     selectNode(mark + 1);
     emit marksChanged(lesson);

@@ -4,6 +4,12 @@
 
 namespace lirra::gui {
 
+namespace {
+
+const QColor MarkColour(0, 0, 255);
+
+} // namespace
+
 QString LessonTextBoxes::rtf(Box which) const
 {
     return box(which)->textRtf();
@@ -44,6 +50,26 @@ int LessonTextBoxes::find(Box which, const QString &what)
 void LessonTextBoxes::select(Box which, int start, int length)
 {
     box(which)->select(start, length);
+}
+
+int LessonTextBoxes::selectionStart(Box which) const
+{
+    return box(which)->selectionStart();
+}
+
+void LessonTextBoxes::formatSelectionAsMark(Box which)
+{
+    RichTextBox *b = box(which);
+    b->setSelectionColor(MarkColour);
+    b->setSelectionFontSize(9);
+    b->setSelectionBold(false);
+}
+
+void LessonTextBoxes::colourSelectionBlue(Box which)
+{
+    RichTextBox *b = box(which);
+    if (b->selectionColor() != std::optional<QColor>(MarkColour))
+        b->setSelectionColor(MarkColour);
 }
 
 void LessonTextBoxes::replaceSelection(Box which, const QString &text)

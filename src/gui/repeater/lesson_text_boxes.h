@@ -19,7 +19,10 @@ public:
     void setModified(Box box, bool modified) override;
     int find(Box box, const QString &what) override;
     void select(Box box, int start, int length) override;
+    int selectionStart(Box box) const override;
     void replaceSelection(Box box, const QString &text) override;
+    void formatSelectionAsMark(Box box) override;
+    void colourSelectionBlue(Box box) override;
     void focus(Box box) override;
     void restartEditorUndo() override;
 

@@ -1,12 +1,15 @@
 #include "gui/repeater/repeater_window.h"
 
+#include "core/repeater/video_window_geometry.h"
 #include "core/repeater/font_menus.h"
 #include "gui/recorder/recorder_window.h"
 #include "gui/repeater/lesson_text_boxes.h"
 #include "gui/repeater/breakpoint_strip_view.h"
+#include "gui/repeater/lesson_text_mouse.h"
 #include "gui/repeater/library_tree_icons.h"
 #include "gui/repeater/library_tree_view.h"
 #include "gui/repeater/splitter_bar.h"
+#include "gui/repeater/video_window.h"
 #include "gui/repeater/wait_window.h"
 #include "gui/widgets/desktop_file_dialogs.h"
 #include "gui/widgets/desktop_launcher.h"
@@ -22,6 +25,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSlider>
 #include <QStyle>
 #include <QTimer>
@@ -113,8 +117,8 @@ QFrame *newLine(QWidget *parent)
 
 RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &settings, Ports ports, QWidget *parent)
     : QMainWindow(parent), m_clipPlayer(std::move(ports.clipPlayer)), m_decoder(std::move(ports.decoder)),
-      m_settings(&settings),
-      m_dataFolder(paths.dataFolder()), m_makeCommands(std::move(ports.makeCommands))
+      m_settings(&settings), m_dataFolder(paths.dataFolder()), m_makeCommands(std::move(ports.makeCommands)),
+      m_makeVideoSurface(std::move(ports.makeVideoSurface))
 {
     setObjectName(QStringLiteral("bofang"));
     setWindowTitle(RepeaterController::windowTitleBase());
@@ -182,6 +186,7 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     connect(m_model, &QAbstractItemModel::dataChanged, this, &RepeaterWindow::fitTreeWidth);
     connect(m_controller.get(), &RepeaterController::mediaLineChanged, label3, &QLabel::setText);
     connect(m_controller.get(), &RepeaterController::positionLineChanged, label4, &QLabel::setText);
+    m_textMouse = new gui::LessonTextMouse(m_reader, m_editor, *m_controller, this);
     bindController();
     bindPlayback();
     qApp->installEventFilter(this);
@@ -392,6 +397,16 @@ void RepeaterWindow::bindController()
     });
     connect(c, &RepeaterController::unloaded, this, &RepeaterWindow::onUnloaded);
     connect(m_timer6, &QTimer::timeout, c, &RepeaterController::startUpTick);
+    connect(m_clipPlayer.get(), &ClipPlayer::clip_opened, this, &RepeaterWindow::updateVideoWindow);
+    connect(m_clipPlayer.get(), &ClipPlayer::clip_position_changed, this, [this](qint32 positionMs, qint32 lengthMs) {
+        if (m_video)
+            m_video->showPosition(positionMs, lengthMs);
+    });
+    connect(m_clipPlayer.get(), &ClipPlayer::clip_state_changed, this, [this](int, int state) {
+        if (m_video)
+            m_video->showPlaying(state == ClipPlayer::Buffering || state == ClipPlayer::Playing
+                                 || state == ClipPlayer::Seeking);
+    });
 
     connect(m_tree, &gui::LibraryTreeView::pressedBeforeSelection, c, &RepeaterController::treeMousePressed);
     connect(m_tree, &gui::LibraryTreeView::arrowKeyPressed, c, &RepeaterController::treeArrowKeyPressed);
@@ -575,6 +590,44 @@ RecorderWindow *RepeaterWindow::openRecorder()
     }
     m_recorder->openRecorder();
     return m_recorder;
+}
+
+gui::VideoWindow *RepeaterWindow::videoWindow() const
+{
+    return m_video;
+}
+
+void RepeaterWindow::updateVideoWindow()
+{
+    const QSize clip = m_clipPlayer->clip_get_size();
+    if (!clipHasPicture(clip)) {
+        if (m_video) {
+            m_video->hide();
+            m_video->deleteLater();
+            m_video = nullptr;
+        }
+        return;
+    }
+    if (!m_video) {
+        QWidget *surface = m_makeVideoSurface ? m_makeVideoSurface(*m_clipPlayer, nullptr) : nullptr;
+        m_video = new gui::VideoWindow(surface, this);
+        ClipPlayer *player = m_clipPlayer.get();
+        connect(m_video, &gui::VideoWindow::activated, player, &ClipPlayer::clip_play);
+        connect(m_video, &gui::VideoWindow::playPauseClicked, player, [player] {
+            if (player->clip_get_state() == ClipPlayer::Playing)
+                player->clip_pause();
+            else
+                player->clip_play();
+        });
+        // Seeks from the video window follow the same rules as the repeater's own slider.
+        connect(m_video, &gui::VideoWindow::positionPicked, m_controller.get(),
+                &RepeaterController::positionSliderMoved);
+        connect(m_video, &gui::VideoWindow::shownChanged, m_controller.get(),
+                &RepeaterController::setVideoWindowVisible);
+    }
+    m_video->showPosition(m_clipPlayer->clip_get_position(), m_clipPlayer->clip_get_length());
+    m_video->showFor(clip, screen()->geometry());
+    m_clipPlayer->clip_play();
 }
 
 void RepeaterWindow::onUnloaded()

@@ -27,6 +27,8 @@ class QToolBar;
 
 namespace lirra::gui {
 class LessonTextBoxes;
+class LessonTextMouse;
+class VideoWindow;
 class LibraryTreeIcons;
 class LibraryTreeView;
 class BreakpointStripView;
@@ -55,6 +57,9 @@ public:
         LauncherPort *launcher = nullptr;
         // Makes the recorder's command-string interpreter; null: a recorder without a device.
         std::function<std::unique_ptr<CommandStringPort>()> makeCommands;
+        // Makes the widget that shows the clip player's pictures; null (or a null widget): the
+        // video window stays black.
+        std::function<QWidget *(ClipPlayer &player, QWidget *parent)> makeVideoSurface;
     };
 
     RepeaterWindow(const AppPaths &paths, const SettingsStore &settings, Ports ports, QWidget *parent = nullptr);
@@ -63,6 +68,10 @@ public:
     QTimer *Timer6() const { return m_timer6; }
     RepeaterController &controller() { return *m_controller; }
     const RepeaterLayout &layoutTwips() const { return m_layout; }
+    // The mouse over the lesson text; features that follow the reader's mouse connect to it.
+    gui::LessonTextMouse *lessonTextMouse() const { return m_textMouse; }
+    // The video window while the loaded clip has pictures, else null.
+    gui::VideoWindow *videoWindow() const;
     // The "录音机" button: opens the one recorder window as its compact bar.
     RecorderWindow *openRecorder();
 
@@ -86,6 +95,8 @@ private:
     void showEditMode(bool on);
     void showNodeToolbar();
     void onUnloaded();
+    // A clip opened in the main player: the video window for a clip with pictures, none else.
+    void updateVideoWindow();
     QAction *mainAction(const QString &key) const;
 
     std::unique_ptr<ClipPlayer> m_clipPlayer;
@@ -101,6 +112,8 @@ private:
     QString m_dataFolder;
     std::function<std::unique_ptr<CommandStringPort>()> m_makeCommands;
     QPointer<RecorderWindow> m_recorder;
+    std::function<QWidget *(ClipPlayer &, QWidget *)> m_makeVideoSurface;
+    QPointer<gui::VideoWindow> m_video;
 
     RepeaterLayout m_layout;
     bool m_syncingSelection = false;
@@ -128,6 +141,7 @@ private:
     QFrame *m_textLine = nullptr;
     gui::RichTextBox *m_editor = nullptr;
     gui::RichTextBox *m_reader = nullptr;
+    gui::LessonTextMouse *m_textMouse = nullptr;
     QFrame *m_picture8 = nullptr;
 };
 

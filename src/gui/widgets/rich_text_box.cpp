@@ -409,4 +409,22 @@ void RichTextBox::mouseDoubleClickEvent(QMouseEvent *event)
     QTextEdit::mouseDoubleClickEvent(event);
 }
 
+void RichTextBox::mousePressEvent(QMouseEvent *event)
+{
+    QTextEdit::mousePressEvent(event);
+    emit mousePressed(event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void RichTextBox::mouseMoveEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseMoveEvent(event);
+    emit mouseMoved(event->buttons(), event->position().toPoint());
+}
+
+void RichTextBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseReleaseEvent(event);
+    emit mouseReleased(event->button(), event->position().toPoint(), event->globalPosition().toPoint());
+}
+
 } // namespace lirra::gui

@@ -92,9 +92,17 @@ public:
 signals:
     // An embedded object was double-clicked: its file name and bytes.
     void objectActivated(const QString &fileName, const QByteArray &data);
+    // Mouse events over the text, each after the box's own handling (the caret has moved);
+    // positions in viewport pixels.
+    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &position);
+    void mouseMoved(Qt::MouseButtons buttons, const QPoint &position);
+    void mouseReleased(Qt::MouseButton button, const QPoint &position, const QPoint &globalPosition);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     template <typename T, typename Get>

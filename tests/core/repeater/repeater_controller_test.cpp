@@ -41,6 +41,17 @@ LibraryContent lessonsWithTexts(const QString &shape)
     return c;
 }
 
+// Lesson `lesson` of `content` gets the plain text `text`.
+void setLessonText(LibraryContent &content, const QString &lesson, const QString &text)
+{
+    test::FakeLessonText box;
+    box.editor.text = text;
+    for (NodeRecord &record : content.nodes) {
+        if (record.captionText() == lesson)
+            record.setRichTextString(box.rtf(Box::Editor));
+    }
+}
+
 struct Rig {
     test::TempEnv env;
     SettingsStore settings{env.paths.configFolder()};
@@ -450,7 +461,8 @@ private slots:
         r.c.nodeToolbarClicked("下移");
         r.c.nodeToolbarClicked("下移");
         QCOMPARE(test::shapeOf(r.c.document().content()), QStringLiteral("A(a1) C B(b1,b2)"));
-        QCOMPARE(r.texts.reader.text, QStringLiteral("B moved"));
+        // Showing the lesson again gives its text back the marks the typing removed.
+        QCOMPARE(r.texts.reader.text, QStringLiteral("【b1】【b2】B moved"));
     }
 
     void insertNodeAtTheIndexLimitIsRefused()
@@ -546,6 +558,222 @@ private slots:
         c.selectNode(4);
         QCOMPARE(c.selectedPosition(), 3);
         QVERIFY(r.sink.messages.isEmpty());
+    }
+
+    // ---- time marks ----
+
+    // Opening a lesson gives the reader a mark for every mark node: an old six-character mark is
+    // completed in place, the lost ones go to the top in tree order, blue 9-point; the lesson
+    // takes the text at the next commit.
+    void openingALessonBringsBackItsMarks()
+    {
+        Rig r;
+        LibraryContent content = test::libraryOfShape("A(000:000,000:456,001:230,012:345) B(000:000)");
+        setLessonText(content, "A", "one\r\n【001:23】 two 【012:345】 three");
+        setLessonText(content, "B", "【000:000】 b");
+        r.writeLibrary(content);
+        r.c.load();
+        const QString expected = QStringLiteral("【000:000】【000:456】one\r\n【001:230】 two 【012:345】 three");
+        QCOMPARE(r.texts.reader.text, expected);
+        QCOMPARE(r.texts.reader.markFormats, (QList<QPair<int, int>>{{0, 18}}));
+        QCOMPARE(r.lessonText("A"), QStringLiteral("one\r\n【001:23】 two 【012:345】 three"));
+        r.c.commitLessonText();
+        QCOMPARE(r.lessonText("A"), expected);
+
+        // A lesson whose text has all its marks is left as it is; so is a text without marks
+        // when its lesson has none.
+        r.show("B");
+        r.show("A");
+        QCOMPARE(r.texts.reader.text, expected);
+        QCOMPARE(r.texts.reader.markFormats.size(), 1);
+    }
+
+    // The mark is found by its bracket and caption, never by the same time written as text.
+    void selectingAMarkHighlightsItsMark()
+    {
+        Rig r;
+        LibraryContent content = test::libraryOfShape("A(000:000,000:456)");
+        setLessonText(content, "A", "【000:000】 at 000:456 go\r\n【000:456】 two");
+        r.writeLibrary(content);
+        r.c.load();
+        r.show("000:456");
+        QCOMPARE(r.texts.reader.selectionStart, 25);
+        QCOMPARE(r.texts.reader.selectionLength, 9);
+        QCOMPARE(r.texts.reader.text.mid(25, 9), QStringLiteral("【000:456】"));
+    }
+
+    void hoverMark_data()
+    {
+        QTest::addColumn<QString>("over"); // the text under the pointer ("" for none)
+        QTest::addColumn<int>("offset");   // from the start of `over`
+        QTest::addColumn<int>("pointer");  // RepeaterController::MarkPointer
+        QTest::addColumn<bool>("blue");    // the mark was coloured blue
+        using P = RepeaterController::MarkPointer;
+        QTest::newRow("selected mark") << "【000:000】" << 4 << int(P::OverMark) << false;
+        QTest::newRow("other mark, on 【") << "【000:456】" << 0 << int(P::OverMark) << true;
+        QTest::newRow("other mark, on 】") << "【000:456】" << 8 << int(P::OverMark) << true;
+        QTest::newRow("mark of no node") << "【000:999】" << 3 << int(P::OverMark) << true;
+        QTest::newRow("no 00 inside") << "【012:345】" << 3 << int(P::Unchanged) << false;
+        QTest::newRow("three inside") << "【abc】" << 2 << int(P::Default) << false;
+        QTest::newRow("eight inside") << "【000:0000】" << 2 << int(P::Default) << false;
+        QTest::newRow("old six inside") << "【001:23】" << 2 << int(P::Default) << false;
+        QTest::newRow("plain text") << "plain" << 1 << int(P::Default) << false;
+        QTest::newRow("no character") << "" << -1 << int(P::Unchanged) << false;
+    }
+    void hoverMark()
+    {
+        QFETCH(QString, over);
+        QFETCH(int, offset);
+        QFETCH(int, pointer);
+        QFETCH(bool, blue);
+        Rig r;
+        LibraryContent content = test::libraryOfShape("A(000:000,000:456,012:345)");
+        const QString text = "【000:000】 one 【000:456】 plain 【012:345】 x 【abc】 【000:0000】 【001:23】 【000:999】";
+        setLessonText(content, "A", text);
+        r.writeLibrary(content);
+        r.c.load();
+        r.show("000:000");
+        r.texts.select(Box::Reader, 0, 0);
+        r.texts.focused.reset();
+        const int at = over.isEmpty() ? -1 : int(text.indexOf(over));
+        QCOMPARE(int(r.c.hoverMark(at < 0 ? -1 : at + offset)), pointer);
+        const bool over_mark = pointer == int(RepeaterController::MarkPointer::OverMark);
+        QCOMPARE(r.texts.reader.selectionStart, over_mark ? at : 0);
+        QCOMPARE(r.texts.reader.selectionLength, over_mark ? 9 : 0);
+        QCOMPARE(r.texts.focused.has_value(), over_mark);
+        QCOMPARE(r.texts.reader.blueColourings.size(), blue ? 1 : 0);
+        QCOMPARE(r.c.selectedPosition(), 1); // hovering never selects a node
+    }
+
+    // In edit mode a hover step only resets the pointer; the first step after a key in the
+    // editor does nothing at all.
+    void hoverAfterAnEditorKeyAndInEditMode()
+    {
+        Rig r;
+        r.open("A(000:000)");
+        using P = RepeaterController::MarkPointer;
+        const int mark = int(r.texts.reader.text.indexOf("【")) + 2;
+        r.c.editorKeyPressed();
+        QCOMPARE(r.c.hoverMark(mark), P::Unchanged);
+        QCOMPARE(r.texts.reader.selectionLength, 0);
+        QCOMPARE(r.c.hoverMark(mark), P::OverMark);
+        r.c.mainToolbarClicked("编辑");
+        r.c.editorKeyPressed();
+        r.c.editorKeyPressed();
+        QCOMPARE(r.c.hoverMark(mark), P::Unchanged);
+        QCOMPARE(r.c.hoverMark(mark), P::Default);
+    }
+
+    void clickMark_data()
+    {
+        QTest::addColumn<QString>("near"); // the mark the caret is placed near
+        QTest::addColumn<int>("offset");   // caret position from the mark's "【"
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("two before") << "【000:456】" << -2 << "000:000";
+        QTest::newRow("one before") << "【000:456】" << -1 << "000:456";
+        QTest::newRow("directly before 【") << "【000:456】" << 0 << "000:456";
+        QTest::newRow("inside") << "【000:456】" << 4 << "000:456";
+        QTest::newRow("before the last digit") << "【000:456】" << 7 << "000:456";
+        QTest::newRow("directly before 】") << "【000:456】" << 8 << "000:000";
+        QTest::newRow("after 】") << "【000:456】" << 9 << "000:000";
+        QTest::newRow("no 00 inside still clicks") << "【012:345】" << 3 << "012:345";
+        QTest::newRow("mark of no node") << "【000:999】" << 3 << "000:000";
+        QTest::newRow("mark of another lesson") << "【001:000】" << 3 << "000:000";
+        QTest::newRow("old six inside") << "【001:23】" << 3 << "000:000";
+    }
+    void clickMark()
+    {
+        QFETCH(QString, near);
+        QFETCH(int, offset);
+        Rig r;
+        LibraryContent content = test::libraryOfShape("A(000:000,000:456,012:345) B(000:000,001:000)");
+        const QString text = "【000:000】 one 【000:456】 two 【012:345】 【000:999】 【001:000】 【001:23】 end";
+        setLessonText(content, "A", text);
+        r.writeLibrary(content);
+        r.c.load();
+        r.show("000:000");
+        r.texts.select(Box::Reader, int(text.indexOf(near)) + offset, 0);
+        r.c.clickMark();
+        QTEST(r.selected(), "selected");
+        QCOMPARE(r.c.document().tree().lessonOf(r.c.selectedPosition()), 0);
+    }
+
+    // Before the jump the reader's text becomes the lesson's; in edit mode clicks do nothing.
+    void clickMarkCommitsTheReader()
+    {
+        Rig r;
+        LibraryContent content = test::libraryOfShape("A(000:000,000:456)");
+        setLessonText(content, "A", "【000:000】 one 【000:456】 two");
+        r.writeLibrary(content);
+        r.c.load();
+        r.texts.type(Box::Reader, "【000:000】 one 【000:456】 two, coloured");
+        r.texts.select(Box::Reader, 15, 0);
+        r.c.clickMark();
+        QCOMPARE(r.selected(), QStringLiteral("000:456"));
+        QCOMPARE(r.lessonText("A"), QStringLiteral("【000:000】 one 【000:456】 two, coloured"));
+
+        r.c.mainToolbarClicked("编辑");
+        r.texts.select(Box::Reader, 1, 0);
+        r.c.clickMark();
+        QCOMPARE(r.selected(), QStringLiteral("000:456"));
+    }
+
+    void insertMarkText_data()
+    {
+        QTest::addColumn<bool>("editMode");
+        QTest::addColumn<int>("target"); // RepeaterController::MarkTarget
+        QTest::addColumn<bool>("intoEditor"); // the mark was written (and formatted) there
+        QTest::addColumn<bool>("intoReader");
+        using T = RepeaterController::MarkTarget;
+        QTest::newRow("shown box, reading") << false << int(T::ShownBox) << false << true;
+        QTest::newRow("shown box, editing") << true << int(T::ShownBox) << true << false;
+        QTest::newRow("both boxes, reading") << false << int(T::BothBoxes) << true << true;
+        QTest::newRow("both boxes, editing") << true << int(T::BothBoxes) << true << true;
+    }
+    void insertMarkText()
+    {
+        QFETCH(bool, editMode);
+        QFETCH(int, target);
+        QFETCH(bool, intoEditor);
+        QFETCH(bool, intoReader);
+        Rig r;
+        LibraryContent content = test::libraryOfShape("A(000:000,000:456) B");
+        setLessonText(content, "A", "【000:000】 one 【000:456】 two");
+        setLessonText(content, "B", "B text");
+        r.writeLibrary(content);
+        r.c.load();
+        r.show("B");
+        r.show("000:456");
+        if (editMode)
+            r.c.mainToolbarClicked("编辑");
+        const QString before = r.lessonText("A");
+        r.c.insertMarkText("001:235", RepeaterController::MarkTarget(target));
+        const QString after = "【001:235】" + before;
+        QCOMPARE(r.lessonText("A"), after);
+        QCOMPARE(r.texts.state(editMode ? Box::Editor : Box::Reader).text, after);
+        QCOMPARE(r.texts.editor.markFormats.contains(qMakePair(0, 9)), intoEditor);
+        QCOMPARE(r.texts.reader.markFormats.contains(qMakePair(0, 9)), intoReader);
+        QCOMPARE(r.lessonText("B"), QStringLiteral("B text"));
+    }
+
+    // A moved mark gets its new time in the stored text and on screen; a mark the text lacks
+    // leaves the stored text alone.
+    void retimeMarkText()
+    {
+        Rig r;
+        LibraryContent content = test::libraryOfShape("A(000:000,000:456)");
+        setLessonText(content, "A", "【000:000】 one 【000:456】 two");
+        r.writeLibrary(content);
+        r.c.load();
+        r.show("000:456");
+        r.c.retimeMarkText(0, "000:456", "000:500");
+        QCOMPARE(r.lessonText("A"), QStringLiteral("【000:000】 one 【000:500】 two"));
+        QCOMPARE(r.texts.reader.text, QStringLiteral("【000:000】 one 【000:500】 two"));
+        const QByteArray stored = r.c.document().content().nodes.at(0).richText;
+        r.c.retimeMarkText(0, "000:777", "000:800");
+        QCOMPARE(r.c.document().content().nodes.at(0).richText, stored);
+        r.c.retimeMarkText(99, "000:500", "000:600");
+        QCOMPARE(r.lessonText("A"), QStringLiteral("【000:000】 one 【000:500】 two"));
     }
 };
 

@@ -4,6 +4,8 @@
 #include "core/repeater/library_codec.h"
 #include "core/repeater/library_tree_model.h"
 #include "core/richtext/rtf_reader.h"
+#include "gui/repeater/lesson_text_mouse.h"
+#include "gui/repeater/video_window.h"
 #include "gui/widgets/rich_text_box.h"
 #include "support/fakes/fake_clip_player.h"
 #include "support/fakes/fake_file_dialogs.h"
@@ -37,6 +39,7 @@ struct WindowRig {
     test::FakeFileDialogs dialogs;
     test::FakeLauncher launcher;
     test::FakeMixer *mixer = nullptr;
+    test::FakeClipPlayer *player = nullptr;
     std::unique_ptr<RepeaterWindow> window;
 
     explicit WindowRig(const QString &shape = QStringLiteral("A(000:000,000:010) B(000:000,000:020,000:030) C"))
@@ -55,7 +58,9 @@ struct WindowRig {
             media.open(QIODevice::WriteOnly);
         }
         RepeaterWindow::Ports ports;
-        ports.clipPlayer = std::make_unique<test::FakeClipPlayer>();
+        auto fakePlayer = std::make_unique<test::FakeClipPlayer>();
+        player = fakePlayer.get();
+        ports.clipPlayer = std::move(fakePlayer);
         auto fakeMixer = std::make_unique<test::FakeMixer>();
         mixer = fakeMixer.get();
         ports.mixer = std::move(fakeMixer);
@@ -82,6 +87,13 @@ struct WindowRig {
         return static_cast<LibraryTreeModel *>(tree()->model())->indexOf(position);
     }
     QRect itemRect(qsizetype position) const { return tree()->visualRect(indexOf(position)); }
+    // A point of the viewport over the character at the plain-text position.
+    static QPoint pointOver(const gui::RichTextBox *box, int textPosition)
+    {
+        QTextCursor c(box->document());
+        c.setPosition(box->toDocumentPosition(textPosition));
+        return box->cursorRect(c).center() + QPoint(3, 0);
+    }
 };
 
 } // namespace
@@ -331,6 +343,84 @@ private slots:
         QString error;
         QVERIFY(decodeLibrary(test::fileBytes(r.env.paths.defaultLibraryPath()), &onDisk, &error));
         QVERIFY(readRtf(onDisk.nodes.at(0).richTextString()).plainText().startsWith(QStringLiteral("changed 改")));
+    }
+
+    // Hovering a mark selects it under a hand pointer, a click on it selects its node; the hooks
+    // of other features see every move and release.
+    void readerMouseOverMarks()
+    {
+        WindowRig r;
+        auto *reader = r.child<gui::RichTextBox>("RichTextBox2");
+        QWidget *viewport = reader->viewport();
+        const QString text = reader->text();
+        QCOMPARE(text, QStringLiteral("【000:000】A\r\n【000:010】 one"));
+        QSignalSpy moved(r.window->lessonTextMouse(), &gui::LessonTextMouse::moved);
+        QSignalSpy released(r.window->lessonTextMouse(), &gui::LessonTextMouse::released);
+
+        const int mark = int(text.indexOf(QStringLiteral("【000:010】")));
+        QTest::mouseMove(viewport, WindowRig::pointOver(reader, mark + 3));
+        QCOMPARE(reader->selectedText(), QStringLiteral("【000:010】"));
+        QCOMPARE(viewport->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(reader->hasFocus());
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved.last().at(1).toInt(), mark + 3);
+
+        QTest::mouseMove(viewport, WindowRig::pointOver(reader, int(text.indexOf(QStringLiteral("one"))) + 1));
+        QCOMPARE(viewport->cursor().shape(), Qt::IBeamCursor);
+        QCOMPARE(moved.count(), 2);
+
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, WindowRig::pointOver(reader, mark + 3));
+        QCOMPARE(r.c().selectedPosition(), 2);
+        QCOMPARE(reader->selectedText(), QStringLiteral("【000:010】"));
+        QCOMPARE(released.count(), 1);
+        QTest::mouseClick(viewport, Qt::RightButton, {}, WindowRig::pointOver(reader, 1));
+        QCOMPARE(released.count(), 2);
+        QCOMPARE(released.last().at(0).value<Qt::MouseButton>(), Qt::RightButton);
+        QCOMPARE(r.c().selectedPosition(), 2);
+        QVERIFY(reader->isReadOnly());
+    }
+
+    // A clip with pictures opens the video window, which plays it and whose controls act on the
+    // main player; an audio-only clip and the repeater's close take it away.
+    void videoWindowFollowsTheClip()
+    {
+        WindowRig r;
+        QVERIFY(!r.window->videoWindow());
+        r.player->size = QSize(320, 240);
+        r.player->lengthMs = 60000;
+        r.player->calls.clear();
+        emit r.player->clip_opened("clip.mpg", "/media/clip.mpg");
+        gui::VideoWindow *video = r.window->videoWindow();
+        QVERIFY(video);
+        QVERIFY(video->isVisible());
+        QCOMPARE(r.player->calls, QStringList{"play"});
+
+        r.player->advanceTo(30000);
+        QCOMPARE(video->findChild<QSlider *>("Position")->value(), 30000);
+        auto *button = video->findChild<QToolButton *>("PlayPause");
+        QVERIFY(button->isChecked());
+        button->click();
+        QCOMPARE(r.player->clip_get_state(), int(ClipPlayer::Paused));
+        QVERIFY(!button->isChecked());
+        button->click();
+        QCOMPARE(r.player->clip_get_state(), int(ClipPlayer::Playing));
+        video->findChild<QSlider *>("Position")->triggerAction(QAbstractSlider::SliderToMinimum);
+        QCOMPARE(r.player->calls.last(), QStringLiteral("set_position 0"));
+
+        // The same window for the next clip with pictures.
+        emit r.player->clip_opened("clip2.mpg", "/media/clip2.mpg");
+        QCOMPARE(r.window->videoWindow(), video);
+
+        r.player->size = QSize(0, 0);
+        emit r.player->clip_opened("sound.mp3", "/media/sound.mp3");
+        QVERIFY(!r.window->videoWindow());
+
+        r.player->size = QSize(320, 240);
+        emit r.player->clip_opened("clip.mpg", "/media/clip.mpg");
+        video = r.window->videoWindow();
+        QVERIFY(video && video->isVisible());
+        r.window->close();
+        QVERIFY(!video->isVisible());
     }
 };
 

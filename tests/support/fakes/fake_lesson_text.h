@@ -16,6 +16,8 @@ public:
         int selectionStart = 0;
         int selectionLength = 0;
         int fills = 0; // whole replacements by setRtf
+        QList<QPair<int, int>> markFormats;    // (start, length) formatted as a mark
+        QList<QPair<int, int>> blueColourings; // (start, length) coloured blue
     };
 
     QString rtf(Box box) const override
@@ -56,6 +58,18 @@ public:
     {
         state(box).selectionStart = start;
         state(box).selectionLength = length;
+    }
+    int selectionStart(Box box) const override { return state(box).selectionStart; }
+    void formatSelectionAsMark(Box box) override
+    {
+        BoxState &b = state(box);
+        b.markFormats << qMakePair(b.selectionStart, b.selectionLength);
+        b.modified = true;
+    }
+    void colourSelectionBlue(Box box) override
+    {
+        BoxState &b = state(box);
+        b.blueColourings << qMakePair(b.selectionStart, b.selectionLength);
     }
     void replaceSelection(Box box, const QString &text) override
     {
