@@ -6,6 +6,7 @@
 #include "gui/repeater/lesson_text_boxes.h"
 #include "gui/repeater/library_tree_icons.h"
 #include "gui/repeater/library_tree_view.h"
+#include "gui/repeater/point_translation_tip.h"
 #include "gui/repeater/splitter_bar.h"
 #include "gui/widgets/desktop_file_dialogs.h"
 #include "gui/widgets/desktop_launcher.h"
@@ -57,7 +58,7 @@ const MainButton MainButtons[] = {
     {"设断点", "设置断点", false, "热键：F12", true, false},
     {"", "", false, "", true, true},
     {"录音机", "录音机", false, "", true, true},
-    {"指译", "指译", true, "即指即译", true, false},
+    {"指译", "指译", true, "即指即译", true, true},
     {"帮助", "帮助", false, "", true, true},
     {"主页", "主页", false, "", true, true},
     {"下载", "下载", false, "", false, true},
@@ -164,7 +165,6 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     picture6->hide();
     auto *check1 = new QCheckBox(QStringLiteral("指译"), m_client);
     check1->setObjectName(QStringLiteral("Check1"));
-    check1->setEnabled(false);
     check1->hide();
 
     m_texts = std::make_unique<gui::LessonTextBoxes>(m_editor, m_reader);
@@ -178,6 +178,8 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     connect(m_model, &QAbstractItemModel::dataChanged, this, &RepeaterWindow::fitTreeWidth);
     connect(m_controller.get(), &RepeaterController::mediaLineChanged, label3, &QLabel::setText);
     bindController();
+    m_pointTranslation = new gui::PointTranslationTip(paths, settings, *m_messages, ports.dictionary, ports.dictionaryLoader, check1,
+                                                      mainAction(QStringLiteral("指译")), m_reader, this);
 
     // Load: the editor's font menus, the mixer, then the library.
     buildEditorToolbar();
@@ -189,6 +191,7 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     applyLayout();
     showEditMode(false);
     m_controller->load();
+    m_pointTranslation->load();
     // The session may end without a close.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_controller->unload(); });
 }

@@ -5,6 +5,8 @@
 
 #include "core/common/app_paths.h"
 #include "core/common/settings_store.h"
+#include "core/common/background_runner.h"
+#include "core/dictionary/dictionary_source.h"
 #include "core/media/clip_player.h"
 #include "core/media/cls_volume.h"
 #include "core/media/mixer.h"
@@ -28,6 +30,7 @@ namespace lirra::gui {
 class LessonTextBoxes;
 class LibraryTreeIcons;
 class LibraryTreeView;
+class PointTranslationTip;
 class RichTextBox;
 class SplitterBar;
 } // namespace lirra::gui
@@ -49,6 +52,10 @@ public:
         LauncherPort *launcher = nullptr;
         // Makes the recorder's command-string interpreter; null: a recorder without a device.
         std::function<std::unique_ptr<CommandStringPort>()> makeCommands;
+        // The point-translation dictionary; null: the StarDict dictionaries the program finds.
+        DictionarySource *dictionary = nullptr;
+        // Where the dictionary is loaded; null: a thread of the window's own.
+        BackgroundRunner *dictionaryLoader = nullptr;
     };
 
     RepeaterWindow(const AppPaths &paths, const SettingsStore &settings, Ports ports, QWidget *parent = nullptr);
@@ -57,6 +64,8 @@ public:
     QTimer *Timer6() const { return m_timer6; }
     RepeaterController &controller() { return *m_controller; }
     const RepeaterLayout &layoutTwips() const { return m_layout; }
+    // Point translation: the switch and the reader's tip.
+    gui::PointTranslationTip *pointTranslation() const { return m_pointTranslation; }
     // The "录音机" button: opens the one recorder window as its compact bar.
     RecorderWindow *openRecorder();
 
@@ -115,6 +124,7 @@ private:
     QFrame *m_textLine = nullptr;
     gui::RichTextBox *m_editor = nullptr;
     gui::RichTextBox *m_reader = nullptr;
+    gui::PointTranslationTip *m_pointTranslation = nullptr;
     QFrame *m_picture8 = nullptr;
 };
 
