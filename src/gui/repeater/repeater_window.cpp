@@ -10,6 +10,8 @@
 #include "gui/repeater/splitter_bar.h"
 #include "gui/widgets/desktop_file_dialogs.h"
 #include "gui/widgets/desktop_launcher.h"
+#include "gui/widgets/image_list3.h"
+#include "gui/widgets/menu_decoration.h"
 #include "gui/common/message_box_sink.h"
 #include "gui/widgets/rich_text_box.h"
 
@@ -181,7 +183,9 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     m_pointTranslation = new gui::PointTranslationTip(paths, settings, *m_messages, ports.dictionary, ports.dictionaryLoader, check1,
                                                       mainAction(QStringLiteral("指译")), m_reader, this);
 
-    // Load: the editor's font menus, the mixer, then the library.
+    // Load: the menu decoration, the editor's font menus, the mixer, then the library.
+    m_menuDecoration = new gui::MenuDecoration(this, gui::repeaterImageList3(), this);
+    m_menuDecoration->install();
     buildEditorToolbar();
     if (ports.mixer) {
         m_volume = std::make_unique<clsVolume>(std::move(ports.mixer), *m_messages);
@@ -544,6 +548,7 @@ RecorderWindow *RepeaterWindow::openRecorder()
 
 void RepeaterWindow::onUnloaded()
 {
+    m_menuDecoration->uninstall();
     // Closing the repeater ends the program, whatever else is open.
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w != this && w->isWindow() && w->isVisible())

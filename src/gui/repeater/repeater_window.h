@@ -30,6 +30,7 @@ namespace lirra::gui {
 class LessonTextBoxes;
 class LibraryTreeIcons;
 class LibraryTreeView;
+class MenuDecoration;
 class PointTranslationTip;
 class RichTextBox;
 class SplitterBar;
@@ -64,6 +65,8 @@ public:
     QTimer *Timer6() const { return m_timer6; }
     RepeaterController &controller() { return *m_controller; }
     const RepeaterLayout &layoutTwips() const { return m_layout; }
+    // The decoration of this window's pop-up menus (on from load to unload).
+    gui::MenuDecoration *menuDecoration() const { return m_menuDecoration; }
     // Point translation: the switch and the reader's tip.
     gui::PointTranslationTip *pointTranslation() const { return m_pointTranslation; }
     // The "录音机" button: opens the one recorder window as its compact bar.
@@ -125,6 +128,7 @@ private:
     gui::RichTextBox *m_editor = nullptr;
     gui::RichTextBox *m_reader = nullptr;
     gui::PointTranslationTip *m_pointTranslation = nullptr;
+    gui::MenuDecoration *m_menuDecoration = nullptr;
     QFrame *m_picture8 = nullptr;
 };
 

@@ -2,6 +2,7 @@
 #include "gui/repeater/repeater_window.h"
 
 #include "core/common/background_runner.h"
+#include "gui/widgets/menu_decoration.h"
 #include "gui/widgets/rich_text_box.h"
 #include "support/fakes/fake_clip_player.h"
 #include "support/fakes/fake_file_dialogs.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QTest>
 #include <QToolTip>
 
@@ -82,7 +84,7 @@ struct Rig {
 
 } // namespace
 
-class PointTranslationTipTest : public QObject {
+class RepeaterPointerAndMenusTest : public QObject {
     Q_OBJECT
 private slots:
     void buttonAndBoxStayAlike()
@@ -137,7 +139,28 @@ private slots:
         r.check1()->setChecked(false); // off clears the tip
         QCOMPARE(r.reader()->toolTip(), QString());
     }
+
+    void everyPopUpMenuIsDecoratedFromLoadToUnload()
+    {
+        Rig r;
+        gui::MenuDecoration *decoration = r.window->menuDecoration();
+        QVERIFY(decoration->isInstalled());
+        const QList<QMenu *> menus = r.window->findChildren<QMenu *>();
+        QVERIFY(menus.size() >= 4);
+        for (QMenu *menu : menus) {
+            menu->ensurePolished(); // as when it opens
+            QVERIFY2(decoration->isDecorated(menu), qPrintable(menu->parent()->objectName()));
+        }
+        // The recorder menu's items find their pictures by their texts.
+        QVERIFY(decoration->style()->imageIndexFor(QStringLiteral("系统音量")) >= 0);
+        QVERIFY(decoration->style()->imageIndexFor(QStringLiteral("选录音源")) >= 0);
+        QCOMPARE(decoration->style()->imageIndexFor(QStringLiteral("外接程序>>")), -1);
+        r.window->close();
+        QVERIFY(!decoration->isInstalled());
+        for (QMenu *menu : menus)
+            QVERIFY(!decoration->isDecorated(menu) && menu->style() != decoration->style());
+    }
 };
 
-QTEST_MAIN(PointTranslationTipTest)
-#include "point_translation_tip_test.moc"
+QTEST_MAIN(RepeaterPointerAndMenusTest)
+#include "repeater_pointer_and_menus_test.moc"
