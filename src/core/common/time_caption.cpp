@@ -7,6 +7,7 @@ QString pad3(qint64 value)
 {
     return QString::number(value).rightJustified(3, QLatin1Char('0'));
 }
+} // namespace
 
 std::optional<qint64> digitsValue(QStringView text)
 {
@@ -20,7 +21,6 @@ std::optional<qint64> digitsValue(QStringView text)
     }
     return value;
 }
-} // namespace
 
 QString captionFromTenths(qint64 tenths)
 {

@@ -25,6 +25,9 @@ constexpr qint64 msFromTenths(qint64 tenths) { return tenths * 100; }
 // Milliseconds to tenths: divide by 100, a half goes to the even neighbour (50 ms → 0, 150 ms → 2).
 qint64 tenthsFromMs(qint64 positionMs);
 
+// The value of a text of one to fifteen decimal digits (no sign, no spaces); nullopt otherwise.
+std::optional<qint64> digitsValue(QStringView text);
+
 // The nine characters of a mark in lesson text: "【" + caption + "】".
 QString markText(const QString &caption);
 

@@ -212,6 +212,7 @@ void LearnerSession::openLesson(int row, bool queueFirstPlay)
     m_selectedLesson = row;
     m_loop->setLesson(&m_course.records(), lesson.index - 1, std::move(sentences.active));
     m_deletedRows = std::move(sentences.deleted);
+    m_selectedDeleted = m_deletedRows.isEmpty() ? -1 : 0;
     showSentenceText(m_loop->selectedRow());
     // Writing the settings file is the slow part of opening a lesson: only a change is written.
     const QString number = QString::number(lesson.number);
@@ -380,6 +381,7 @@ void LearnerSession::press(const QString &key)
         if (!m_loop->rows().isEmpty())
             stepSentence(key == QStringView(u"上句") ? m_loop->previousRow() : m_loop->nextRow());
         m_loop->resetRepeatCount();
+        resetBoundaryShift();
     } else if (key == QStringView(u"前课") || key == QStringView(u"后课")) {
         stepLesson(key == QStringView(u"前课") ? -1 : 1);
     } else if (key == QStringView(u"帮助")) {
@@ -477,6 +479,7 @@ void LearnerSession::clickSentence(int row)
     showSentenceText(row);
     m_loop->playRowOnce(row);
     emit sentenceSelected(m_loop->selectedRow());
+    resetBoundaryShift();
 }
 
 // ---------------------------------------------------------------- answer box

@@ -169,6 +169,24 @@ public:
     void setCheck(int box, bool checked); // Check2(box), 0..3
     void chooseOrder(bool random);
 
+    // -- sentence boundary editing (lists panel)
+    // The accumulated shifts of the current sentence's start and end in tenths (Label8(0), (1)):
+    // reset by a click on a sentence row and by "上句"/"下句", not by the hot keys; not saved.
+    int startShiftTenths() const { return m_startShiftTenths; }
+    int endShiftTenths() const { return m_endShiftTenths; }
+    // The selected row of the deleted-sentence list, -1 when it is empty.
+    int selectedDeletedRow() const { return m_selectedDeleted; }
+    void chooseDeletedSentence(int row);
+    // The sentence text box as the user edited it; "保存修改" stores it.
+    void setSentenceText(const QString &text) { m_sentenceText = text; }
+    // The arrow buttons, 0..3: start earlier, start later, end earlier, end later by 0.2 s. The
+    // time lives in memory until the next save of the course; the sentence restarts.
+    void moveBoundary(int button);
+    // The edit buttons, 0..4: delete, restore (the deleted list's selected row), save the text,
+    // split, merge with the next row. Each writes the course file at once; a failed or refused
+    // write is told and the edit stays in memory.
+    void editSentence(int button);
+
     // "Lirra朗读": hands the selected exercise text to the outside reading program.
     void readAloud(const QString &selectedText);
 
@@ -190,6 +208,7 @@ signals:
     void miniLinesChanged();
     // "小窗口" set up the mini view and played: open the bar and hide the learner window.
     void miniRequested();
+    void boundaryShiftChanged(); // startShiftTenths or endShiftTenths
 
 private:
     // SentenceLoopHost
@@ -222,6 +241,15 @@ private:
     void savePlanReporting();
     void tell(const QString &text, const QString &title);
 
+    // Sentence editing.
+    void resetBoundaryShift();
+    // Refills both sentence lists of the open lesson from the records, selects the given row of
+    // the sentence list (or the row of record number keepIndex, when it is listed) and the
+    // deleted row of record number deletedIndex (else the first), and updates the lesson row's 句子.
+    void rebuildSentenceLists(int selectRow, qsizetype deletedIndex = 0, qsizetype keepIndex = 0);
+    void saveEditedCourse();
+    std::optional<qint64> soundTenths() const;
+
     LearnerPorts m_ports;
     std::unique_ptr<SentenceLoop> m_loop;
     std::unique_ptr<Timer> m_firstPlay;
@@ -248,6 +276,9 @@ private:
     bool m_unloaded = false;
     bool m_miniShown = false;
     MiniLines m_miniLines;
+    int m_startShiftTenths = 0;
+    int m_endShiftTenths = 0;
+    int m_selectedDeleted = -1;
 };
 
 } // namespace lirra

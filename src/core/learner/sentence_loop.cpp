@@ -63,6 +63,12 @@ void SentenceLoop::setLesson(QList<CourseRecord> *records, qsizetype headerRecor
     m_selected = m_rows.isEmpty() ? -1 : 0;
 }
 
+void SentenceLoop::replaceRows(QList<SentenceRow> rows, int selected)
+{
+    m_rows = std::move(rows);
+    selectRow(selected);
+}
+
 void SentenceLoop::selectRow(int row)
 {
     m_selected = m_rows.isEmpty() ? -1 : std::clamp(row, 0, int(m_rows.size()) - 1);

@@ -69,6 +69,9 @@ public:
     // is selected and the loop is idle.
     void setLesson(QList<CourseRecord> *records, qsizetype headerRecordIndex, QList<SentenceRow> rows);
     const QList<SentenceRow> &rows() const { return m_rows; }
+    // The open lesson's lists were rebuilt after an edit: new rows, the given row selected
+    // (clamped to the list). The loop goes on in its state with the new rows.
+    void replaceRows(QList<SentenceRow> rows, int selected);
     int selectedRow() const { return m_selected; } // from 0, -1 when the list is empty
     // Selects a row (clamped to the list) without playing it.
     void selectRow(int row);

@@ -6,6 +6,7 @@
 #include "core/learner/learner_choices.h"
 #include "core/media/volume_slider.h"
 #include "gui/learner/caption_bar.h"
+#include "gui/learner/sentence_edit_controls.h"
 #include "gui/widgets/rich_text_box.h"
 
 #include <QAction>
@@ -201,13 +202,20 @@ QWidget *LearnerWindow::buildListsPanel()
     left->addWidget(m_courseList);
     left->addWidget(m_lessonList);
     left->setStretchFactor(1, 3);
+    auto *editRow = named(new QWidget, QStringLiteral("editRow"), QStringLiteral("句子编辑"));
+    m_editControls = new SentenceEditControls(*m_session, m_sentenceText, m_deletedList, editRow);
+    m_editControls->arrangeInRow();
+    editRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *right = new QSplitter(Qt::Vertical);
     right->addWidget(m_sentenceList);
     right->addWidget(m_sentenceText);
+    right->addWidget(editRow);
     right->addWidget(m_deletedList);
     right->setStretchFactor(0, 4);
     right->setStretchFactor(1, 1);
-    right->setStretchFactor(2, 1);
+    right->setStretchFactor(2, 0);
+    right->setStretchFactor(3, 1);
+    right->setCollapsible(2, false);
     auto *split = new QSplitter(Qt::Horizontal);
     split->addWidget(left);
     split->addWidget(right);
@@ -548,6 +556,8 @@ void LearnerWindow::refreshSentenceLists()
     m_deletedList->addTopLevelItems(items);
     if (QTreeWidgetItem *lesson = m_lessonList->topLevelItem(m_session->selectedLessonRow()))
         m_lessonList->setCurrentItem(lesson);
+    if (QTreeWidgetItem *deleted = m_deletedList->topLevelItem(m_session->selectedDeletedRow()))
+        m_deletedList->setCurrentItem(deleted);
     selectSentenceRow(m_session->selectedSentenceRow());
 }
 

@@ -48,6 +48,7 @@ class RichTextBox;
 }
 
 class CaptionBar;
+class SentenceEditControls;
 
 // The media this window owns, made by the program's media factory.
 struct LearnerMedia {
@@ -120,6 +121,7 @@ private:
     QTreeWidget *m_sentenceList = nullptr;
     QTreeWidget *m_deletedList = nullptr;
     QPlainTextEdit *m_sentenceText = nullptr;
+    SentenceEditControls *m_editControls = nullptr; // Command1(0..4), Command7(0..3), Label8(0..1)
     QLabel *m_englishLine = nullptr;
     QLabel *m_chineseLine = nullptr;
     gui::RichTextBox *m_answerBox = nullptr;

@@ -19,23 +19,36 @@ using namespace lirra::test;
 
 namespace {
 
-// Lessons "第k课" with the given numbers of listed sentences, 2 s apart.
-QList<CourseRecord> courseOf(const QList<int> &sentencesPerLesson)
+// Lessons "第k课" whose sentences start at the given tenths.
+QList<CourseRecord> timedCourse(const QList<QList<int>> &lessons)
 {
     QList<CourseRecord> records;
-    for (int k = 0; k < sentencesPerLesson.size(); ++k) {
+    for (int k = 0; k < lessons.size(); ++k) {
         CourseRecord header;
         header.kind = CourseRecord::KindLessonHeader;
         header.setLabelText(QStringLiteral("H:\\course\\第%1课.mp3").arg(k + 1));
         records << header;
-        for (int i = 0; i < sentencesPerLesson[k]; ++i) {
+        for (int i = 0; i < lessons[k].size(); ++i) {
             CourseRecord sentence;
-            sentence.setLabelText(QString::number(20 * i));
+            sentence.setLabelText(QString::number(lessons[k][i]));
             sentence.setBodyText(QStringLiteral("Lesson %1 sentence %2.第%1课第%2句。").arg(k + 1).arg(i + 1));
             records << sentence;
         }
     }
     return records;
+}
+
+// Lessons "第k课" with the given numbers of listed sentences, 2 s apart.
+QList<CourseRecord> courseOf(const QList<int> &sentencesPerLesson)
+{
+    QList<QList<int>> lessons;
+    for (int count : sentencesPerLesson) {
+        QList<int> starts;
+        for (int i = 0; i < count; ++i)
+            starts << 20 * i;
+        lessons << starts;
+    }
+    return timedCourse(lessons);
 }
 
 struct SessionRig {
@@ -759,6 +772,180 @@ private slots:
         QVERIFY(rig.sink.messages[0].text.startsWith(u"学习计划文件保存失败"_qs));
         QVERIFY(rig.sink.messages[1].text.startsWith(u"课程文件保存失败"_qs));
         QCOMPARE(rig.sink.messages[1].icon, MessageIcon::Warning);
+    }
+
+    void splitAndMergeKeepEveryLessonFindingItsSentences()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, timedCourse({{0, 100, 135}, {0, 50}}));
+        LearnerSession &s = rig.start();
+        const QString path = rig.env.paths.courseFilePath(Course1);
+        s.clickSentence(1);
+        s.editSentence(3);
+        QCOMPARE(s.sentenceRows().size(), 4);
+        QCOMPARE(s.selectedSentenceRow(), 2);
+        QCOMPARE(s.sentenceText(), u"Englist text!中文译文！"_qs);
+        QCOMPARE(s.course().records()[3].labelText(), u"117"_qs);
+        QCOMPARE(s.lessonRows()[0].sentences, 4);
+        QCOMPARE(s.lessonRows()[1].index, 6);
+        QCOMPARE(fileBytes(path), encodeCourse(s.course().records()));
+
+        s.clickSentence(1);
+        s.editSentence(4);
+        QCOMPARE(s.sentenceRows().size(), 3);
+        QCOMPARE(s.selectedSentenceRow(), 1);
+        QCOMPARE(s.sentenceText(), u"Lesson 1 sentence 2.Englist text!第1课第2句中文译文！"_qs);
+        QCOMPARE(s.course().records()[2].learnedCount, 0);
+        QCOMPARE(s.course().records()[3].labelText(), u"135"_qs);
+        QCOMPARE(s.lessonRows()[0].sentences, 3);
+        QCOMPARE(s.lessonRows()[1].index, 5);
+        QCOMPARE(fileBytes(path), encodeCourse(s.course().records()));
+
+        s.clickLesson(1);
+        QCOMPARE(s.sentenceRows().size(), 2);
+        QCOMPARE(s.sentenceRows()[0].index, 6);
+        QVERIFY(rig.sink.messages.isEmpty());
+    }
+
+    void deletingTheOnlySentenceAndRestoringIt()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, timedCourse({{0}, {0}}));
+        LearnerSession &s = rig.start();
+        const QString path = rig.env.paths.courseFilePath(Course1);
+        s.editSentence(0);
+        QVERIFY(s.sentenceRows().isEmpty());
+        QCOMPARE(s.deletedRows().size(), 1);
+        QCOMPARE(s.selectedDeletedRow(), 0);
+        QCOMPARE(s.lessonRows()[0].sentences, 0);
+        QCOMPARE(s.sentenceText(), QString());
+        QCOMPARE(s.course().records()[1].state, CourseRecord::StateDeleted);
+        const QByteArray deleted = fileBytes(path);
+        QCOMPARE(deleted, encodeCourse(s.course().records()));
+
+        // With the sentence list empty, nothing but a restore does anything.
+        for (int button : {0, 2, 3, 4})
+            s.editSentence(button);
+        for (int button = 0; button < 4; ++button)
+            s.moveBoundary(button);
+        QCOMPARE(fileBytes(path), deleted);
+        QCOMPARE(encodeCourse(s.course().records()), deleted);
+
+        s.editSentence(1);
+        QCOMPARE(s.sentenceRows().size(), 1);
+        QCOMPARE(s.selectedDeletedRow(), -1);
+        QCOMPARE(s.lessonRows()[0].sentences, 1);
+        QCOMPARE(s.sentenceText(), u"Lesson 1 sentence 1.第1课第1句。"_qs);
+        const QByteArray restored = fileBytes(path);
+        s.editSentence(1);
+        QCOMPARE(fileBytes(path), restored);
+        QVERIFY(rig.sink.messages.isEmpty());
+    }
+
+    void arrowsWaitForTheNextSaveAndRestartTheSentence()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, timedCourse({{0, 100, 200}}));
+        LearnerSession &s = rig.start();
+        const QString path = rig.env.paths.courseFilePath(Course1);
+        const QByteArray original = fileBytes(path);
+        s.clickSentence(1);
+        QVERIFY(s.loop().singlePlay());
+        rig.control.takeCalls();
+        s.moveBoundary(1);
+        s.moveBoundary(3);
+        QCOMPARE(s.course().records()[2].labelText(), u"102"_qs);
+        QCOMPARE(s.course().records()[3].labelText(), u"202"_qs);
+        QCOMPARE(s.startShiftTenths(), 2);
+        QCOMPARE(s.endShiftTenths(), 2);
+        QCOMPARE(fileBytes(path), original);
+        QVERIFY(!s.loop().singlePlay());
+        QCOMPARE(rig.control.mode, MultimediaControl::ModePlaying);
+        QCOMPARE(rig.control.positionMs, 10200);
+
+        // The keys keep the shift labels, the toolbar's sentence steps and a row click reset them.
+        s.hotKey(Qt::Key_F10);
+        QCOMPARE(s.startShiftTenths(), 2);
+        s.press(u"上句"_qs);
+        QCOMPARE(s.startShiftTenths(), 0);
+        QCOMPARE(s.endShiftTenths(), 0);
+        s.moveBoundary(0);
+        QCOMPARE(s.startShiftTenths(), -2);
+        QCOMPARE(s.course().records()[2].labelText(), u"100"_qs);
+        s.clickSentence(1);
+        QCOMPARE(s.startShiftTenths(), 0);
+
+        // Saving a text writes the moved times with it; the lists are not rebuilt.
+        s.setSentenceText(u"Short.短"_qs);
+        s.editSentence(2);
+        QCOMPARE(s.sentenceRows()[1].english, u"Short."_qs);
+        QCOMPARE(s.sentenceRows()[1].chinese, u"短"_qs);
+        QCOMPARE(s.sentenceRows().size(), 3);
+        QCOMPARE(fileBytes(path), encodeCourse(s.course().records()));
+        QCOMPARE(s.course().records()[2].bodyText(), u"Short.短"_qs);
+        QCOMPARE(s.course().records()[3].labelText(), u"202"_qs);
+    }
+
+    void refusedEditsAreToldAndChangeNothing()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, timedCourse({{0, 100, 200}}));
+        LearnerSession &s = rig.start();
+        const QString path = rig.env.paths.courseFilePath(Course1);
+        s.clickSentence(1);
+        s.editSentence(0); // the sentence at 10.0 s now lies deleted between rows 1 and 2
+        const QByteArray deleted = fileBytes(path);
+        s.clickSentence(1);
+        s.editSentence(4); // the last row: nothing happens
+        QVERIFY(rig.sink.messages.isEmpty());
+        s.clickSentence(0);
+        s.editSentence(4);
+        QCOMPARE(rig.messageTexts(), QStringList{u"这两句之间还有已删除或未列出的句子，不能合并！"_qs});
+        QCOMPARE(fileBytes(path), deleted);
+        QCOMPARE(encodeCourse(s.course().records()), deleted);
+        QCOMPARE(s.deletedRows().size(), 1);
+
+        // The last sentence ends with the sound, whose length is not known.
+        rig.control.lengthMs = 0;
+        s.clickSentence(1);
+        s.editSentence(3);
+        QCOMPARE(rig.messageTexts().last(), u"这一句的起止时间不明，不能拆分！"_qs);
+        QCOMPARE(fileBytes(path), deleted);
+        QCOMPARE(s.sentenceRows().size(), 2);
+    }
+
+    void editsThatCannotBeWrittenAreToldAndKept_data()
+    {
+        QTest::addColumn<bool>("readWhole");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("course not read whole") << false << u"课程文件没有完整读入"_qs;
+        QTest::newRow("write fails") << true << u"课程文件保存失败，句子的修改没有存入文件！"_qs;
+    }
+    void editsThatCannotBeWrittenAreToldAndKept()
+    {
+        QFETCH(bool, readWhole);
+        QFETCH(QString, message);
+        SessionRig rig;
+        rig.writeCourse(Course1, timedCourse({{0, 100}}));
+        const QString path = rig.env.paths.courseFilePath(Course1);
+        QByteArray bytes = fileBytes(path);
+        if (!readWhole) {
+            bytes[0] = char(9); // announces 9 records, holds 3
+            QVERIFY(writeFileBytes(path, bytes));
+        }
+        LearnerSession &s = rig.start();
+        if (readWhole) {
+            QVERIFY(QDir(rig.env.paths.courseFolder()).removeRecursively());
+            QVERIFY(writeFileBytes(rig.env.paths.courseFolder(), "x"));
+        }
+        s.editSentence(3);
+        QCOMPARE(rig.sink.messages.size(), 1);
+        QVERIFY2(rig.sink.messages[0].text.startsWith(message), qPrintable(rig.sink.messages[0].text));
+        QCOMPARE(rig.sink.messages[0].icon, MessageIcon::Warning);
+        QCOMPARE(s.sentenceRows().size(), 3);
+        QCOMPARE(s.course().recordCount(), 4);
+        if (!readWhole)
+            QCOMPARE(fileBytes(path), bytes);
     }
 
     void readAloudHandsTheSelectionWithTheTime()

@@ -4,6 +4,7 @@
 #include "support/fakes/fake_mixer.h"
 #include "support/fakes/fake_multimedia_control.h"
 #include "support/fakes/fake_speech_voice.h"
+#include "support/file_bytes.h"
 #include "support/recording_message_sink.h"
 #include "support/temp_env.h"
 
@@ -186,6 +187,78 @@ private slots:
         QCOMPARE(rig.currentPanel()->objectName(), u"Picture1"_qs);
         QCOMPARE(rig.control->mode, MultimediaControl::ModeStopped);
         Q_UNUSED(w);
+    }
+
+    void sentenceEditControlsReachTheCourseFile()
+    {
+        WindowRig rig;
+        LearnerWindow &w = rig.open();
+        const QList<CourseRecord> &records = w.session().course().records();
+        auto *lessons = rig.find<QTreeWidget>(u"ListView1"_qs);
+        auto *sentences = rig.find<QTreeWidget>(u"ListView2"_qs);
+        auto *deleted = rig.find<QTreeWidget>(u"ListView3"_qs);
+        auto *text = rig.find<QPlainTextEdit>(u"Text5"_qs);
+        auto button = [&](const QString &name) { return rig.find<QPushButton>(name); };
+        const QString path = rig.env.paths.courseFilePath(u"A课本"_qs);
+        const QByteArray original = fileBytes(path);
+
+        QList<QWidget *> controls;
+        const QStringList captions{u"↓删除"_qs, u"↑恢复"_qs, u"保存修改"_qs, u"拆分"_qs, u"合并"_qs};
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(button(u"Command1(%1)"_qs.arg(i))->text(), captions[i]);
+            controls << button(u"Command1(%1)"_qs.arg(i));
+        }
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(button(u"Command7(%1)"_qs.arg(i))->toolTip(), u"调整当前句子的声音位置，按一次调整0.2秒!"_qs);
+            controls << button(u"Command7(%1)"_qs.arg(i));
+        }
+        controls << rig.find<QLabel>(u"Label8(0)"_qs) << rig.find<QLabel>(u"Label8(1)"_qs);
+        for (QWidget *a : controls) {
+            const QString caption = qobject_cast<QPushButton *>(a) ? qobject_cast<QPushButton *>(a)->text()
+                                                                   : qobject_cast<QLabel *>(a)->text();
+            QVERIFY2(a->isVisible() && a->width() > a->fontMetrics().horizontalAdvance(caption), qPrintable(a->objectName()));
+            for (QWidget *b : controls)
+                QVERIFY2(a == b || !a->geometry().intersects(b->geometry()), qPrintable(a->objectName() + b->objectName()));
+        }
+
+        // An arrow waits for the next save.
+        rig.clickRow(sentences, 1);
+        button(u"Command7(1)"_qs)->click();
+        QCOMPARE(rig.find<QLabel>(u"Label8(0)"_qs)->text(), u"2"_qs);
+        QCOMPARE(records[2].labelText(), u"22"_qs);
+        QCOMPARE(fileBytes(path), original);
+
+        button(u"Command1(3)"_qs)->click();
+        QCOMPARE(sentences->topLevelItemCount(), 4);
+        QCOMPARE(sentences->indexOfTopLevelItem(sentences->currentItem()), 2);
+        QCOMPARE(text->toPlainText(), u"Englist text!中文译文！"_qs);
+        QCOMPARE(lessons->topLevelItem(0)->text(3), u"4"_qs);
+        QCOMPARE(lessons->topLevelItem(1)->text(1), u"6"_qs);
+        QCOMPARE(fileBytes(path), encodeCourse(records));
+
+        rig.clickRow(sentences, 1);
+        QCOMPARE(rig.find<QLabel>(u"Label8(0)"_qs)->text(), u"0"_qs);
+        button(u"Command1(4)"_qs)->click();
+        QCOMPARE(sentences->topLevelItemCount(), 3);
+        QCOMPARE(text->toPlainText(), u"Lesson 1 sentence 2.Englist text!第1课第2句中文译文！"_qs);
+        QCOMPARE(lessons->topLevelItem(1)->text(1), u"5"_qs);
+
+        // The text box's lines end as in the course files.
+        text->setPlainText(u"Line one.\n第一行。"_qs);
+        button(u"Command1(2)"_qs)->click();
+        QCOMPARE(records[2].bodyText(), u"Line one.\r\n第一行。"_qs);
+        QCOMPARE(sentences->currentItem()->text(4), u"第一行。"_qs);
+
+        button(u"Command1(0)"_qs)->click();
+        QCOMPARE(sentences->topLevelItemCount(), 2);
+        QCOMPARE(deleted->topLevelItemCount(), 1);
+        QCOMPARE(deleted->currentItem(), deleted->topLevelItem(0));
+        rig.clickRow(deleted, 0);
+        button(u"Command1(1)"_qs)->click();
+        QCOMPARE(sentences->topLevelItemCount(), 3);
+        QCOMPARE(deleted->topLevelItemCount(), 0);
+        QCOMPARE(fileBytes(path), encodeCourse(records));
+        QVERIFY(rig.sink.messages.isEmpty());
     }
 
     void lessonStepsAtTheEnds()
