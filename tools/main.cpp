@@ -37,6 +37,11 @@ const Command commands[] = {
     {"export", "export LIBRARY.lrt OUT.yin",
      "Export a text library as a course, as the repeater's \"句库\" button does.",
      lirra::tool::runExport},
+    {"dictation", "dictation prompt LIBRARY.lrt NODE | dictation check enter|button TYPED REFERENCE",
+     "Dictation: print the answer, hint, template and answer-line size of the time mark NODE\n"
+     "(1-based node index), or check a typed answer against the reference as Enter or the\n"
+     "\"答案\" button does (marks: B right, R wrong, - untouched).",
+     lirra::tool::runDictation},
     {"demo", "demo build OUTDIR [SOURCE.txt]",
      "Make the demo material (course, lesson MP3s, text library) into OUTDIR from the built-in\n"
      "demo text or from SOURCE.txt; a faulty source fails naming its line.",

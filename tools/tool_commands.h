@@ -15,6 +15,7 @@ int runPlan(const QStringList &arguments);
 int runExport(const QStringList &arguments);
 int runLaunch(const QStringList &arguments);
 int runDict(const QStringList &arguments);
+int runDictation(const QStringList &arguments);
 
 // Runs a command of the media module (see media/media_module.h), loading the module and with it
 // the media libraries only now. Exit code 1 with a message when the module cannot be loaded.

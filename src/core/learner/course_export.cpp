@@ -5,6 +5,7 @@
 #include "core/common/time_caption.h"
 #include "core/learner/course_codec.h"
 #include "core/learner/sentence_text.h"
+#include "core/repeater/mark_sentence.h"
 #include "core/richtext/rtf_plain_text.h"
 
 #include <QDir>
@@ -14,8 +15,6 @@ namespace lirra {
 
 namespace {
 
-const QString NoteMarker = QStringLiteral("<备注>");
-constexpr qsizetype MarkLength = 9;           // "【mmm:sst】"
 constexpr qsizetype ShortestExportedText = 5; // a sentence needs more characters than this
 
 // Tenths × 238 / 239, rounded to the nearest whole number (the product never falls on a half).
@@ -26,16 +25,10 @@ qint64 exportedTenths(qint64 tenths)
 
 std::optional<QByteArray> sentenceOf(const QString &lessonText, const QString &caption)
 {
-    const qsizetype mark = lessonText.indexOf(markText(caption));
-    if (mark < 0)
+    const std::optional<QStringView> sentence = cutMarkSentence(lessonText, caption, ShortestExportedText);
+    if (!sentence || sentence->isEmpty())
         return std::nullopt;
-    // The next "【" is searched from the fifth character after the mark's own.
-    const qsizetype next = lessonText.indexOf(QStringLiteral("【"), mark + 5);
-    const qsizetype end = next < 0 ? lessonText.size() - 1 : next;
-    const qsizetype length = end - mark - MarkLength;
-    if (length <= ShortestExportedText)
-        return std::nullopt;
-    return toUtf16Le(trimmedSpaces(QStringView(lessonText).mid(mark + MarkLength, length)));
+    return toUtf16Le(trimmedSpaces(*sentence));
 }
 
 } // namespace
@@ -53,9 +46,9 @@ QList<CourseRecord> exportCourseRecords(const TextLibrary &library)
             record.state = CourseRecord::ExportedHeaderState;
             record.label = node.caption;
             lessonText = plainTextOfRtf(node.richTextString());
-            const qsizetype note = lessonText.indexOf(NoteMarker);
+            const qsizetype note = lessonText.indexOf(LessonNoteMarker);
             if (note >= 0) {
-                record.body = toUtf16Le(QStringView(lessonText).mid(note + NoteMarker.size()));
+                record.body = toUtf16Le(QStringView(lessonText).mid(note + LessonNoteMarker.size()));
                 lessonText.truncate(note);
             }
         } else {

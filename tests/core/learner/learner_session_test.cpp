@@ -914,6 +914,50 @@ private slots:
         QCOMPARE(s.sentenceRows().size(), 2);
     }
 
+    void everyEditAtTheEndsOfALessonAndOfTheCourseKeepsTheListsTrue_data()
+    {
+        QTest::addColumn<int>("lesson");
+        QTest::addColumn<bool>("lastRow");
+        QTest::addColumn<QString>("action"); // "e" + edit button or "m" + arrow button
+        for (int lesson : {0, 1}) {
+            for (bool lastRow : {false, true}) {
+                for (const char *action : {"e0", "e1", "e2", "e3", "e4", "m0", "m1", "m2", "m3"})
+                    QTest::addRow("lesson %d %s row, %s", lesson + 1, lastRow ? "last" : "first", action)
+                        << lesson << lastRow << QString::fromLatin1(action);
+            }
+        }
+    }
+    void everyEditAtTheEndsOfALessonAndOfTheCourseKeepsTheListsTrue()
+    {
+        QFETCH(int, lesson);
+        QFETCH(bool, lastRow);
+        QFETCH(QString, action);
+        SessionRig rig;
+        rig.writeCourse(Course1, timedCourse({{0, 100, 200}, {0, 100}}));
+        LearnerSession &s = rig.start();
+        const QString path = rig.env.paths.courseFilePath(Course1);
+        s.clickLesson(lesson);
+        s.clickSentence(lastRow ? int(s.sentenceRows().size()) - 1 : 0);
+        s.editSentence(0); // a deleted sentence to restore
+        s.clickSentence(lastRow ? int(s.sentenceRows().size()) - 1 : 0);
+        const int button = action.mid(1).toInt();
+        if (action.startsWith(u'e'))
+            s.editSentence(button);
+        else
+            s.moveBoundary(button);
+        QCOMPARE(s.lessonRows(), fillLessonList(s.course().records()));
+        const LessonSentences lists = lessonSentences(s.course().records(), s.lessonRows()[lesson].index);
+        QCOMPARE(s.sentenceRows(), lists.active);
+        QCOMPARE(s.deletedRows(), lists.deleted);
+        if (s.sentenceRows().isEmpty())
+            QCOMPARE(s.selectedSentenceRow(), -1);
+        else
+            QVERIFY(s.selectedSentenceRow() >= 0 && s.selectedSentenceRow() < s.sentenceRows().size());
+        if (action.startsWith(u'e'))
+            QCOMPARE(fileBytes(path), encodeCourse(s.course().records()));
+        QVERIFY(rig.sink.messages.isEmpty());
+    }
+
     void editsThatCannotBeWrittenAreToldAndKept_data()
     {
         QTest::addColumn<bool>("readWhole");
