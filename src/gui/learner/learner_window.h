@@ -43,6 +43,8 @@ class MenuDecoration;
 
 namespace lirra {
 
+class VolumeSliderBinder;
+
 namespace gui {
 class RichTextBox;
 }
@@ -110,6 +112,7 @@ private:
 
     QToolBar *m_toolbar = nullptr;
     QActionGroup *m_viewGroup = nullptr;
+    VolumeSliderBinder *m_volumeSliders = nullptr;
     QSlider *m_speakerSlider = nullptr;
     QSlider *m_micSlider = nullptr;
     QStackedWidget *m_panels = nullptr;

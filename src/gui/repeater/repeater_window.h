@@ -38,6 +38,7 @@ class SplitterBar;
 
 namespace lirra {
 
+class VolumeSliderBinder;
 class RecorderWindow;
 
 class RepeaterWindow : public QMainWindow {
@@ -82,7 +83,6 @@ private:
     void buildTextPane();
     void buildEditorToolbar();
     void bindController();
-    void openMixer();
     void applyLayout();
     void fitTreeWidth();
     void showSelection(qsizetype position);
@@ -111,6 +111,7 @@ private:
     QWidget *m_client = nullptr;
     QWidget *m_picture1 = nullptr;
     QToolBar *m_toolbar4 = nullptr;
+    VolumeSliderBinder *m_volumeSliders = nullptr;
     QSlider *m_speakerSlider = nullptr;
     QSlider *m_micSlider = nullptr;
     QFrame *m_picture4 = nullptr;
