@@ -1,6 +1,7 @@
 // Two figures of the media roles:
-// - stop precision of mci_from + mci_to: how far past the end sound is written by mpv's ao=pcm
-//   (target <= 5 ms);
+// - stop precision of mci_from + mci_to at 0.5x, 1.0x and 2.0x: how far past the end, in media
+//   time, sound is written by mpv's ao=pcm (target <= 5 ms): the sound's length x speed is the
+//   media it played (the time-stretching filter keeps no ramp of consecutive values);
 // - time from clip_set_source + clip_play to the first position event (target <= 150 ms), with a
 //   null audio output and with mpv's SDL output on SDL's disk driver, so that a device is opened
 //   as on a desktop; the spread over the rounds (median and worst), not one reading.
@@ -44,6 +45,36 @@ std::vector<double> firstPositionMs(const QString &source, const QMap<QString, Q
     return readings;
 }
 
+// Plays 1000..1500 ms of the ramp at `speed` with ao=pcm and prints how much media was played past
+// the end.
+void stopPrecision(const QString &source, const QString &out, int rateHz, double speed)
+{
+    {
+        media::MpvMultimediaControl control(test::pcmCaptureOptions(out, rateHz));
+        control.mci_set_speed(speed);
+        control.mci_update_interval(10);
+        control.mci_file_name(source);
+        control.mci_command(QStringLiteral("Open"));
+        control.mci_from(1000);
+        control.mci_to(1500);
+        control.mci_command(QStringLiteral("play"));
+        QEventLoop loop;
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        QObject::connect(&control, &MultimediaControl::mci_status, &loop, [&] {
+            if (control.mci_mode() == MultimediaControl::ModeStopped)
+                loop.quit();
+        });
+        loop.exec();
+        control.mci_command(QStringLiteral("close"));
+    }
+    const QVector<qint16> v = test::readCapturedSamples(out);
+    const double mediaSamples = v.size() * speed;
+    const double pastMs = (mediaSamples - 500.0 * rateHz / 1000) * 1000.0 / rateHz;
+    std::printf("stop precision at %.1fx: %lld samples of sound = %.0f samples of media, %.3f ms past the end "
+                "(target <= 5 ms); last value heard %d\n",
+                speed, static_cast<long long>(v.size()), mediaSamples, pastMs, v.isEmpty() ? -1 : int(v.last()));
+}
+
 void printSpread(const char *output, std::vector<double> readings)
 {
     std::sort(readings.begin(), readings.end());
@@ -70,38 +101,9 @@ int main(int argc, char **argv)
     if (!test::writeRampWav(source, RateHz, 4 * RateHz))
         return 1;
 
-    const QString out = dir.filePath(QStringLiteral("out.wav"));
-    {
-        media::MpvMultimediaControl control(test::pcmCaptureOptions(out, RateHz));
-        control.mci_update_interval(10);
-        control.mci_file_name(source);
-        control.mci_command(QStringLiteral("Open"));
-        control.mci_from(1000);
-        control.mci_to(1500);
-        control.mci_command(QStringLiteral("play"));
-        QEventLoop loop;
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        QObject::connect(&control, &MultimediaControl::mci_status, &loop, [&] {
-            if (control.mci_mode() == MultimediaControl::ModeStopped)
-                loop.quit();
-        });
-        loop.exec();
-        control.mci_command(QStringLiteral("close"));
-    }
-    {
-        const QVector<qint16> v = test::readCapturedSamples(out);
-        // The stretch played last: from the last jump to the end of the output.
-        const qsizetype n = v.size();
-        qsizetype begin = 0;
-        for (qsizetype i = 1; i < n; ++i)
-            if (v[i] != v[i - 1] + 1)
-                begin = i;
-        const int last = n > 0 ? v[n - 1] : -1;
-        std::printf("output: %lld samples, last stretch %d..%d\n", static_cast<long long>(n),
-                    n > 0 ? int(v[begin]) : -1, last);
-        const double pastMs = (last + 1 - 1500 * RateHz / 1000) * 1000.0 / RateHz;
-        std::printf("stop precision: last sample played %d, %.3f ms past the end (target <= 5 ms)\n",
-                    last, pastMs);
+    for (double speed : {0.5, 1.0, 2.0}) {
+        const QString out = dir.filePath(QStringLiteral("out-%1.wav").arg(speed));
+        stopPrecision(source, out, RateHz, speed);
     }
 
     printSpread("null audio output:", firstPositionMs(source, {{QStringLiteral("ao"), QStringLiteral("null")}}, rounds));

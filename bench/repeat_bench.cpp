@@ -7,6 +7,10 @@
 //   naive, real time   no loop; whenever clip_position_changed reports a position at or past the
 //                      end, clip_set_position(start), as a player without a repeat range would
 // The naive method needs real time: untimed, far more plays between two position events.
+// Then the repeat at 0.5x, 1.0x and 2.0x (clip_set_speed; mpv's scaletempo2 keeps the pitch),
+// ao=pcm: the stretched sound is no run of consecutive values, so the rounds are told apart by
+// their jump back, and a round's length in sound samples x speed is the media it played: its
+// error against the stretch is the loop boundary error on the media timeline (target 0 samples).
 
 #include "media/ramp_capture.h"
 #include "media/mpv/mpv_clip_player.h"
@@ -17,6 +21,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
 using namespace lirra;
@@ -42,13 +47,14 @@ struct Boundary {
 // Plays the ramp with the given capture options and returns the captured samples (16-bit mono).
 // For the naive method, seekPositionsMs gets the reported positions that made it seek back.
 QVector<qint16> play(const QString &source, const QString &captured, const QMap<QString, QString> &captureOptions,
-                     Method method, QVector<qint32> *seekPositionsMs = nullptr)
+                     Method method, QVector<qint32> *seekPositionsMs = nullptr, double speed = 1.0)
 {
     {
         QMap<QString, QString> options = captureOptions;
         if (method == Method::AbLoop)
             options.insert(QStringLiteral("ab-loop-count"), QString::number(Rounds));
         media::MpvClipPlayer player(options);
+        player.clip_set_speed(speed);
         QEventLoop loop;
         QTimer::singleShot(120000, &loop, &QEventLoop::quit);
         auto opened = QObject::connect(&player, &ClipPlayer::clip_opened, &loop, &QEventLoop::quit);
@@ -145,6 +151,37 @@ void report(const char *method, const Figures &figures)
     std::printf("\n");
 }
 
+// The media each round of a stretched capture played (round length x speed) against the stretch,
+// and what the sound holds on either side of each jump back.
+void reportSpeed(double speed, const QVector<qint16> &v)
+{
+    constexpr int Stretch = EndSample - StartSample;
+    QList<qsizetype> wraps;
+    for (qsizetype i = 1; i < v.size(); ++i)
+        if (v[i] < v[i - 1] - Stretch / 2)
+            wraps.append(i);
+    int low = INT_MAX, high = INT_MIN, endLow = INT_MAX, endHigh = INT_MIN, startLow = INT_MAX, startHigh = INT_MIN;
+    for (qsizetype w = 0; w < wraps.size(); ++w) {
+        endLow = std::min(endLow, v[wraps[w] - 1] + 1 - EndSample);
+        endHigh = std::max(endHigh, v[wraps[w] - 1] + 1 - EndSample);
+        startLow = std::min(startLow, v[wraps[w]] - StartSample);
+        startHigh = std::max(startHigh, v[wraps[w]] - StartSample);
+        if (w == 0)
+            continue;
+        const int error = int(std::lround((wraps[w] - wraps[w - 1]) * speed)) - Stretch;
+        low = std::min(low, error);
+        high = std::max(high, error);
+    }
+    if (wraps.size() < 2) {
+        std::printf("%.1fx: only %lld jumps back found\n", speed, static_cast<long long>(wraps.size()));
+        return;
+    }
+    std::printf("ab-loop at %.1fx, untimed (ao=pcm): %lld rounds measured, loop boundary error (media timeline) "
+                "min %+d max %+d samples (target 0); sound heard at the jump: stretch end %+d..%+d, stretch start "
+                "%+d..%+d samples (the time-stretching filter's window)\n",
+                speed, static_cast<long long>(wraps.size() - 1), low, high, endLow, endHigh, startLow, startHigh);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -174,5 +211,13 @@ int main(int argc, char **argv)
         std::printf("  the seeks were asked at reported positions %d..%d ms (end %d ms)\n",
                     *std::min_element(seekPositionsMs.begin(), seekPositionsMs.end()),
                     *std::max_element(seekPositionsMs.begin(), seekPositionsMs.end()), EndMs);
+    std::fflush(stdout);
+
+    for (double speed : {0.5, 1.0, 2.0}) {
+        const QString stretched = dir.filePath(QStringLiteral("speed-%1.wav").arg(speed));
+        reportSpeed(speed, play(source, stretched, test::pcmCaptureOptions(stretched, RateHz), Method::AbLoop,
+                                nullptr, speed));
+        std::fflush(stdout);
+    }
     return 0;
 }

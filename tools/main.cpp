@@ -46,6 +46,17 @@ const Command commands[] = {
      "Make the demo material (course, lesson MP3s, text library) into OUTDIR from the built-in\n"
      "demo text or from SOURCE.txt; a faulty source fails naming its line.",
      [](const QStringList &a) { return lirra::tool::runMediaCommand("demo", a); }},
+    {"silence", "silence MEDIA [--min-gap-ms N] [--margin-db D]",
+     "Find the pauses of a media file (decoded as the repeater decodes it) and print them as JSON:\n"
+     "the threshold in dBFS, the gaps [startMs, endMs] and the starts of speech after them.",
+     [](const QStringList &a) { return lirra::tool::runMediaCommand("silence", a); }},
+    {"subtitles",
+     "subtitles import IN.lrc|IN.srt LIBRARY.lrt MEDIA | subtitles export LIBRARY.lrt NODE OUT.lrc|OUT.srt "
+     "[--length-ms N] | subtitles export-course COURSE.yin LESSON OUT.srt [--length-ms N]",
+     "Subtitle and lyrics files: add a lesson for MEDIA made from a file (a mark per cue), write\n"
+     "the lesson of library node NODE, or lesson LESSON of a course, as a file. The last cue ends at\n"
+     "N ms (the media length) when given, else 5 s after its start.",
+     lirra::tool::runSubtitles},
     {"launch", "launch learner|repeater [FILE]",
      "Open the learner or the repeater, as the desktop entries do: a text library (.lrt) opens\n"
      "in the repeater, a course (.yin) of the course folder in the learner.",

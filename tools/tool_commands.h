@@ -15,6 +15,7 @@ int runPlan(const QStringList &arguments);
 int runExport(const QStringList &arguments);
 int runLaunch(const QStringList &arguments);
 int runDict(const QStringList &arguments);
+int runSubtitles(const QStringList &arguments);
 int runDictation(const QStringList &arguments);
 
 // Runs a command of the media module (see media/media_module.h), loading the module and with it

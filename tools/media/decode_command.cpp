@@ -9,6 +9,23 @@
 
 namespace lirra::tool {
 
+bool decodeAsThePlayersDo(const QString &source, const QString &target, bool showProgress, QString *error)
+{
+    const std::unique_ptr<Mp3Decoder> decoder = MediaFactory().createMp3Decoder();
+    QEventLoop loop;
+    if (showProgress) {
+        QObject::connect(decoder.get(), &Mp3Decoder::mp3_progress, decoder.get(), [](double fraction) {
+            printError(QStringLiteral("\r%1%").arg(qRound(fraction * 100), 3));
+        });
+    }
+    QObject::connect(decoder.get(), &Mp3Decoder::mp3_done, &loop, &QEventLoop::quit);
+    decoder->mp3_open(source, target);
+    decoder->mp3_start();
+    loop.exec();
+    *error = decoder->lastError();
+    return error->isEmpty();
+}
+
 int runDecode(const QStringList &arguments)
 {
     if (arguments.size() != 2) {
@@ -17,17 +34,9 @@ int runDecode(const QStringList &arguments)
     }
     const QString &source = arguments[0];
     const QString &target = arguments[1];
-    const std::unique_ptr<Mp3Decoder> decoder = MediaFactory().createMp3Decoder();
-    QEventLoop loop;
-    QObject::connect(decoder.get(), &Mp3Decoder::mp3_progress, decoder.get(), [](double fraction) {
-        printError(QStringLiteral("\r%1%").arg(qRound(fraction * 100), 3));
-    });
-    QObject::connect(decoder.get(), &Mp3Decoder::mp3_done, &loop, &QEventLoop::quit);
-    decoder->mp3_open(source, target);
-    decoder->mp3_start();
-    loop.exec();
-    if (!decoder->lastError().isEmpty()) {
-        printError(QStringLiteral("\n%1\n").arg(decoder->lastError()));
+    QString error;
+    if (!decodeAsThePlayersDo(source, target, true, &error)) {
+        printError(QStringLiteral("\n%1\n").arg(error));
         return 1;
     }
     QFile wav(target);

@@ -12,6 +12,7 @@ extern "C" Q_DECL_EXPORT int lirraToolMediaCommand(const char *name, const QStri
         {"decode", lirra::tool::runDecode},
         {"mci", lirra::tool::runMci},
         {"demo", lirra::tool::runDemo},
+        {"silence", lirra::tool::runSilence},
     };
     for (const Command &c : commands) {
         if (std::strcmp(name, c.name) == 0)

@@ -13,7 +13,11 @@ using LirraToolMediaEntry = int(const char *name, const QStringList *arguments);
 namespace lirra::tool {
 
 int runDecode(const QStringList &arguments);
+// Decodes source into the WAV file target through the decoder the repeater and the learner use,
+// waiting for it. False with the decoder's error text on failure.
+bool decodeAsThePlayersDo(const QString &source, const QString &target, bool showProgress, QString *error);
 int runMci(const QStringList &arguments);
 int runDemo(const QStringList &arguments);
+int runSilence(const QStringList &arguments);
 
 } // namespace lirra::tool

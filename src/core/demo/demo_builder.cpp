@@ -3,7 +3,7 @@
 #include "core/common/atomic_file.h"
 #include "core/common/time_caption.h"
 #include "core/learner/course_codec.h"
-#include "core/richtext/rtf_writer.h"
+#include "core/repeater/lesson_rtf.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,10 +12,6 @@
 namespace lirra {
 
 namespace {
-
-const QString LessonFont = QStringLiteral("宋体");
-constexpr int MarkHalfPoints = 18;   // 9 pt
-constexpr int TextHalfPoints = 24;   // 12 pt
 
 void appendSilence(QByteArray *pcm, qint64 samples)
 {
@@ -77,28 +73,10 @@ QList<CourseRecord> demoCourseRecords(const DemoSource &source, const QList<QLis
 
 QString demoLessonRtf(const DemoLesson &lesson, const QList<qint64> &startTenths)
 {
-    TextFormat markFormat;
-    markFormat.fontName = LessonFont;
-    markFormat.halfPoints = MarkHalfPoints;
-    markFormat.color = RgbColor{0, 0, 255};
-    TextFormat textFormat;
-    textFormat.fontName = LessonFont;
-    textFormat.halfPoints = TextHalfPoints;
-    RichDocument document;
-    document.paragraphs.clear();
-    for (qsizetype s = 0; s < lesson.sentences.size(); ++s) {
-        RichParagraph p;
-        p.appendText(markText(captionFromTenths(startTenths[s])), markFormat);
-        p.appendText(lesson.sentences[s].text(), textFormat);
-        document.paragraphs.append(p);
-    }
-    for (const QString &line : {QString(), QStringLiteral("<备注>"), lesson.note}) {
-        RichParagraph p;
-        if (!line.isEmpty())
-            p.appendText(line, textFormat);
-        document.paragraphs.append(p);
-    }
-    return writeRtf(document);
+    QList<LessonSentence> sentences;
+    for (qsizetype s = 0; s < lesson.sentences.size(); ++s)
+        sentences.append({startTenths[s], lesson.sentences[s].text()});
+    return lessonTextRtf(sentences, lesson.note);
 }
 
 LibraryContent demoLibrary(const DemoSource &source, const QList<QList<qint64>> &startTenths)

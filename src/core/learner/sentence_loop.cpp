@@ -1,6 +1,7 @@
 #include "core/learner/sentence_loop.h"
 
 #include "core/learner/learner_text.h"
+#include "core/learner/sentence_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,24 +10,6 @@
 namespace lirra {
 
 namespace {
-// Labels are tenths of a second; anything beyond this many tenths (about 3 000 years) is cut so
-// that the millisecond arithmetic stays far inside 64 bits.
-constexpr qint64 LargestTenths = 1'000'000'000'000LL;
-
-qint64 leadingDecimalTenths(const QString &label)
-{
-    qint64 value = 0;
-    qsizetype i = 0;
-    while (i < label.size() && label[i] == QLatin1Char(' '))
-        ++i;
-    for (; i < label.size() && label[i] >= QLatin1Char('0') && label[i] <= QLatin1Char('9'); ++i) {
-        value = value * 10 + (label[i].unicode() - '0');
-        if (value > LargestTenths)
-            return LargestTenths;
-    }
-    return value;
-}
-
 qint32 toControlMs(qint64 ms)
 {
     return qint32(std::clamp<qint64>(ms, 0, std::numeric_limits<qint32>::max()));
@@ -99,7 +82,7 @@ bool SentenceLoop::isPauseTimerActive() const { return m_pauseTimer->isActive();
 
 qint64 SentenceLoop::labelMsAt(qsizetype recordIndex) const
 {
-    return leadingDecimalTenths((*m_records)[recordIndex].labelText()) * 100;
+    return labelTenths((*m_records)[recordIndex].labelText()) * 100;
 }
 
 qint64 SentenceLoop::startMsOf(int row) const

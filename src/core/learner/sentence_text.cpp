@@ -37,4 +37,19 @@ bool isListedText(QStringView text)
     return trimmedSpaces(text).size() > ShortestUnlistedLength;
 }
 
+qint64 labelTenths(QStringView label)
+{
+    constexpr qint64 LargestTenths = 1'000'000'000'000LL;
+    qint64 value = 0;
+    qsizetype i = 0;
+    while (i < label.size() && label[i] == QLatin1Char(' '))
+        ++i;
+    for (; i < label.size() && label[i] >= QLatin1Char('0') && label[i] <= QLatin1Char('9'); ++i) {
+        value = value * 10 + (label[i].unicode() - '0');
+        if (value > LargestTenths)
+            return LargestTenths;
+    }
+    return value;
+}
+
 } // namespace lirra

@@ -20,4 +20,9 @@ QStringView trimmedSpaces(QStringView text);
 constexpr qsizetype ShortestUnlistedLength = 10;
 bool isListedText(QStringView text);
 
+// The start of a sentence in tenths from its label: the decimal digits after leading spaces, up
+// to the first other character (0 when there is none). Cut at about 3 000 years, so that the
+// millisecond arithmetic stays far inside 64 bits.
+qint64 labelTenths(QStringView label);
+
 } // namespace lirra

@@ -40,6 +40,11 @@ public:
     // events go on meanwhile. endMs <= startMs clears the loop.
     virtual void clip_set_loop(qint32 startMs, qint32 endMs) = 0;
     virtual void clip_clear_loop() = 0;
+    // Playback speed, 0.5 to 2.0 (other values are brought into that range), with the pitch kept.
+    // Positions, the length, seeks and the repeat range stay in media time at every speed. A
+    // player that cannot change its speed plays at 1.0.
+    virtual void clip_set_speed(double speed) { Q_UNUSED(speed); }
+    virtual double clip_get_speed() const { return 1.0; }
 
     // The text of the last failure, empty when the last call that can fail succeeded.
     virtual QString lastError() const = 0;

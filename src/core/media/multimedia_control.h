@@ -36,6 +36,11 @@ public:
     virtual int mci_mode() const = 0;
     virtual qint32 mci_length() const = 0;
     virtual qint32 mci_position() const = 0;
+    // Playback speed, 0.5 to 2.0 (other values are brought into that range), with the pitch kept;
+    // it lasts until changed, across "Open". Positions, mci_from and mci_to stay in media time. A
+    // control that cannot change its speed plays at 1.0.
+    virtual void mci_set_speed(double speed) { Q_UNUSED(speed); }
+    virtual double mci_get_speed() const { return 1.0; }
 
     virtual QString lastError() const = 0;
 

@@ -177,16 +177,21 @@ bool siblingHasCaption(const LibraryContent &content, const LibraryTree &tree, q
     return false;
 }
 
-std::optional<qsizetype> appendLesson(LibraryContent &content, const QString &mediaPath, const QString &lessonRtf)
+std::optional<qsizetype> appendLesson(LibraryContent &content, const QString &mediaPath, const QString &lessonRtf,
+                                      const QStringList &laterMarks)
 {
-    if (content.nodeCount() + 2 > MaxLibraryNodes)
+    if (content.nodeCount() + 2 + laterMarks.size() > MaxLibraryNodes)
         return std::nullopt;
     const qsizetype lesson = content.nodeCount();
     insertRecord(content, lesson, newRecord(mediaPath, lessonRtf));
-    NodeRecord mark = newRecord(QStringLiteral("000:000"), QStringLiteral(" "));
-    mark.relation = NodeRecord::RelationChild;
-    mark.relativeIndex = qint16(lesson + 1);
-    insertRecord(content, lesson + 1, mark);
+    QStringList marks{QStringLiteral("000:000")};
+    marks += laterMarks;
+    for (const QString &caption : marks) {
+        NodeRecord mark = newRecord(caption, QStringLiteral(" "));
+        mark.relation = NodeRecord::RelationChild;
+        mark.relativeIndex = qint16(lesson + 1);
+        insertRecord(content, content.nodeCount(), mark);
+    }
     return lesson;
 }
 

@@ -7,6 +7,7 @@
 #include "core/repeater/library_codec.h"
 #include "core/repeater/library_tree.h"
 
+#include <QStringList>
 #include <optional>
 
 namespace lirra {
@@ -45,8 +46,10 @@ std::optional<QString> shiftedCaption(const QString &caption, int step, qint64 l
 bool siblingHasCaption(const LibraryContent &content, const LibraryTree &tree, qsizetype position,
                        const QString &caption);
 
-// Appends a lesson (caption = mediaPath, rich text = lessonRtf) with one mark "000:000" below it.
-// Returns the lesson's position; refused past MaxLibraryNodes.
-std::optional<qsizetype> appendLesson(LibraryContent &content, const QString &mediaPath, const QString &lessonRtf);
+// Appends a lesson (caption = mediaPath, rich text = lessonRtf) with the mark "000:000" below it,
+// followed by the marks `laterMarks` (captions, in the order given). Returns the lesson's
+// position; refused past MaxLibraryNodes.
+std::optional<qsizetype> appendLesson(LibraryContent &content, const QString &mediaPath, const QString &lessonRtf,
+                                      const QStringList &laterMarks = {});
 
 } // namespace lirra

@@ -193,6 +193,18 @@ void MpvClipPlayer::clip_clear_loop()
     m_session->setString("ab-loop-b", QStringLiteral("no"));
 }
 
+void MpvClipPlayer::clip_set_speed(double speed)
+{
+    const int tenths = speedTenthsOf(speed);
+    if (tenths == m_speedTenths)
+        return;
+    // The clock of the repeat range goes on from where it is at the old speed.
+    if (loopActive() && running())
+        anchorLoopClock(loopClockPosition());
+    m_speedTenths = tenths;
+    m_session->setString("speed", speedSetting(tenths));
+}
+
 void MpvClipPlayer::onEvent(const mpv_event &event)
 {
     switch (event.event_id) {
@@ -203,6 +215,10 @@ void MpvClipPlayer::onEvent(const mpv_event &event)
         case PropTimePos:
             if (has && !m_atEnd) {
                 m_timePosMs = qRound(*static_cast<double *>(property->data) * 1000.0);
+                // Faster than 1.0 the time-stretching filter's last output reports a moment
+                // past the end: media time ends with the clip.
+                if (m_lengthMs > 0)
+                    m_timePosMs = qMin(m_timePosMs, m_lengthMs);
                 // Once playback has moved on from a seek, mpv's position is the truth again;
                 // right after the restart it still lags behind the target by the sound queued for
                 // output, and the position shown must not step back.
@@ -347,7 +363,7 @@ void MpvClipPlayer::anchorLoopClock(qint32 positionMs)
 
 qint32 MpvClipPlayer::loopClockPosition() const
 {
-    const qint64 linear = m_anchorMs + m_anchorClock.elapsed();
+    const qint64 linear = m_anchorMs + m_anchorClock.elapsed() * m_speedTenths / NormalSpeedTenths;
     // mpv jumps back to the start when playback reaches the end from before it.
     if (m_anchorMs < m_loopEndMs && linear >= m_loopEndMs)
         return qint32(m_loopStartMs + (linear - m_loopEndMs) % (m_loopEndMs - m_loopStartMs));

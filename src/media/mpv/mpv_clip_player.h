@@ -4,6 +4,7 @@
 // of the clip and after a failure. Without an attached video surface, pictures go nowhere.
 
 #include "core/media/clip_player.h"
+#include "core/media/playback_speed.h"
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -38,6 +39,8 @@ public:
     QSize clip_get_size() const override { return m_size; }
     void clip_set_loop(qint32 startMs, qint32 endMs) override;
     void clip_clear_loop() override;
+    void clip_set_speed(double speed) override;
+    double clip_get_speed() const override { return speedOfTenths(m_speedTenths); }
     QString lastError() const override { return m_lastError; }
 
     // The session, for a video surface to attach its render context to.
@@ -52,7 +55,8 @@ private:
     bool loopActive() const { return m_loopStartMs >= 0 && m_loopEndMs > m_loopStartMs; }
     bool running() const { return m_loaded && m_active && !m_paused; }
     // While a repeat range is set, mpv's time-pos runs behind the ear by its output buffer after
-    // every wrap, so the position is kept by a clock anchored at the last known position.
+    // every wrap, so the position is kept by a clock anchored at the last known position; the
+    // clock runs at the playback speed, so that it tells media time.
     void anchorLoopClock(qint32 positionMs);
     qint32 loopClockPosition() const;
 
@@ -76,6 +80,7 @@ private:
     qint32 m_loopStartMs = -1;
     qint32 m_loopEndMs = -1;
     qint32 m_anchorMs = 0;
+    int m_speedTenths = NormalSpeedTenths;
     QElapsedTimer m_anchorClock;
     QSize m_size;
     QTimer m_tick;

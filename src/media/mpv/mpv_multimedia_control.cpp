@@ -209,6 +209,15 @@ bool MpvMultimediaControl::save()
     return true;
 }
 
+void MpvMultimediaControl::mci_set_speed(double speed)
+{
+    const int tenths = speedTenthsOf(speed);
+    if (tenths == m_speedTenths)
+        return;
+    m_speedTenths = tenths;
+    m_session->setString("speed", speedSetting(tenths));
+}
+
 int MpvMultimediaControl::mci_mode() const
 {
     if (m_recording)
@@ -264,6 +273,8 @@ void MpvMultimediaControl::onEvent(const mpv_event &event)
     case PropTimePos:
         if (has && !m_atEnd) {
             m_timePosMs = qRound(*static_cast<double *>(property->data) * 1000.0);
+            if (m_lengthMs > 0) // past the end only by the time-stretching filter's last output
+                m_timePosMs = qMin(m_timePosMs, m_lengthMs);
         }
         break;
     case PropDuration:

@@ -6,6 +6,7 @@
 
 #include "core/media/multimedia_control.h"
 #include "core/media/pcm_format.h"
+#include "core/media/playback_speed.h"
 
 #include <QMap>
 #include <QTimer>
@@ -36,6 +37,8 @@ public:
     int mci_mode() const override;
     qint32 mci_length() const override;
     qint32 mci_position() const override;
+    void mci_set_speed(double speed) override;
+    double mci_get_speed() const override { return speedOfTenths(m_speedTenths); }
     QString lastError() const override { return m_lastError; }
 
 private:
@@ -69,6 +72,7 @@ private:
     PcmFormat m_recordFormat;
     QByteArray m_take; // captured PCM since "Record"
     int m_intervalMs = 1000;
+    int m_speedTenths = NormalSpeedTenths;
     QTimer m_status;
 };
 

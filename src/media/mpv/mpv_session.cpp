@@ -31,6 +31,8 @@ QMap<QString, QString> MpvSession::playerOptions(const QMap<QString, QString> &s
         {QStringLiteral("ytdl"), QStringLiteral("no")},
         {QStringLiteral("load-scripts"), QStringLiteral("no")},
         {QStringLiteral("pause"), QStringLiteral("yes")},
+        // Other speeds than 1.0 go through the time-stretching filter scaletempo2: the pitch stays.
+        {QStringLiteral("audio-pitch-correction"), QStringLiteral("yes")},
         // Pictures are decoded in software; no hardware interop is probed for the surface.
         {QStringLiteral("gpu-hwdec-interop"), QStringLiteral("no")},
     };

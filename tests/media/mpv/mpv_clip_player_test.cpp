@@ -42,6 +42,8 @@ private slots:
     void stopReturnsToTheStart();
     void loopRepeatsTheStretch();
     void seeksAndRepeatsOnTheExactSample();
+    void keepsPitchAndMediaTimeAtOtherSpeeds_data();
+    void keepsPitchAndMediaTimeAtOtherSpeeds();
     void reportsThePictureSize_data();
     void reportsThePictureSize();
     void badSourcesEndStoppedWithAnError_data();
@@ -257,6 +259,96 @@ void MpvClipPlayerTest::seeksAndRepeatsOnTheExactSample()
     for (const auto &jump : jumps)
         QCOMPARE(jump, qMakePair(11999, 8000));
     QCOMPARE(int(heard.last()), Samples - 1);
+}
+
+void MpvClipPlayerTest::keepsPitchAndMediaTimeAtOtherSpeeds_data()
+{
+    QTest::addColumn<double>("speed");
+    QTest::newRow("0.5") << 0.5;
+    QTest::newRow("2.0") << 2.0;
+}
+
+void MpvClipPlayerTest::keepsPitchAndMediaTimeAtOtherSpeeds()
+{
+    QFETCH(double, speed);
+    constexpr int RateHz = 8000;
+    const auto playThrough = [](MpvClipPlayer &player, const QString &source, qint32 fromMs) {
+        QSignalSpy opened(&player, &ClipPlayer::clip_opened);
+        player.clip_set_source(source);
+        if (!opened.wait(5000))
+            return false;
+        player.clip_set_position(fromMs);
+        QSignalSpy states(&player, &ClipPlayer::clip_state_changed);
+        player.clip_play();
+        return QTest::qWaitFor([&] { return newStates(states).contains(ClipPlayer::Playing)
+                                            && newStates(states).last() == ClipPlayer::Stopped; }, 10000);
+    };
+
+    // A 440 Hz tone of 2 s is heard at 440 Hz for 2 s / speed; the positions tell media time.
+    test::ToneSpec spec;
+    spec.sampleRateHz = RateHz;
+    spec.durationMs = 2000;
+    const QString tone = m_env.file(QStringLiteral("tone440.wav"));
+    QVERIFY(QFile::exists(tone) || test::writeTone(tone, spec));
+    const QString heardTone = m_env.file(QStringLiteral("tone-%1.wav").arg(speed));
+    {
+        MpvClipPlayer player(test::pcmCaptureOptions(heardTone, RateHz));
+        player.clip_set_speed(speed);
+        QCOMPARE(player.clip_get_speed(), speed);
+        QSignalSpy positions(&player, &ClipPlayer::clip_position_changed);
+        QVERIFY(playThrough(player, tone, 0));
+        QCOMPARE(positions.last().at(0).toInt(), 2000);
+        for (const auto &args : positions)
+            QVERIFY2(args.at(0).toInt() >= 0 && args.at(0).toInt() <= 2000, qPrintable(args.at(0).toString()));
+    }
+    const QVector<qint16> heard = test::readCapturedSamples(heardTone);
+    QVERIFY2(qAbs(heard.size() * speed - 2 * RateHz) <= RateHz / 50, qPrintable(QString::number(heard.size())));
+    int rises = 0; // upward zero crossings in the middle half: one per period
+    for (qsizetype i = heard.size() / 4 + 1; i < heard.size() * 3 / 4; ++i)
+        rises += heard[i - 1] < 0 && heard[i] >= 0;
+    const double heardHz = rises / (heard.size() / 2.0 / RateHz);
+    QVERIFY2(qAbs(heardHz - 440) <= 440 * 0.02, qPrintable(QString::number(heardHz)));
+
+    // [1000, 1500) of a ramp repeated twice: every round is those 4000 samples of the media,
+    // stretched to 4000 / speed samples of sound, no more, no less.
+    const QString ramp = m_env.file(QStringLiteral("ramp3.wav"));
+    QVERIFY(test::writeRampWav(ramp, RateHz, 3 * RateHz));
+    const QString heardRamp = m_env.file(QStringLiteral("ramp-%1.wav").arg(speed));
+    {
+        QMap<QString, QString> options = test::pcmCaptureOptions(heardRamp, RateHz);
+        options.insert(QStringLiteral("ab-loop-count"), QStringLiteral("2"));
+        MpvClipPlayer player(options);
+        player.clip_set_speed(speed);
+        player.clip_set_loop(1000, 1500);
+        QVERIFY(playThrough(player, ramp, 1000));
+    }
+    const QVector<qint16> looped = test::readCapturedSamples(heardRamp);
+    QList<qsizetype> wraps;
+    for (qsizetype i = 1; i < looped.size(); ++i)
+        if (looped[i] < looped[i - 1] - 2000)
+            wraps.append(i);
+    QCOMPARE(wraps.size(), 2);
+    QCOMPARE(double(wraps[1] - wraps[0]), 4000 / speed);
+
+    // In real time the position of a repeated stretch runs at the speed too.
+    MpvClipPlayer player(nullOutput());
+    QSignalSpy opened(&player, &ClipPlayer::clip_opened);
+    player.clip_set_source(makeTone(QStringLiteral("ten.mp3"), 10000));
+    QVERIFY(opened.wait(5000));
+    player.clip_set_speed(speed);
+    player.clip_set_loop(1000, 9000);
+    player.clip_set_position(1000);
+    player.clip_play();
+    QElapsedTimer wall;
+    wall.start();
+    QTRY_VERIFY_WITH_TIMEOUT(wall.elapsed() >= 1000, 2000);
+    const double expected = 1000 + wall.elapsed() * speed;
+    QVERIFY2(qAbs(player.clip_get_position() - expected) <= 200,
+             qPrintable(QStringLiteral("%1 for %2").arg(player.clip_get_position()).arg(expected)));
+    player.clip_set_speed(3.0);
+    QCOMPARE(player.clip_get_speed(), 2.0);
+    player.clip_set_speed(0.1);
+    QCOMPARE(player.clip_get_speed(), 0.5);
 }
 
 void MpvClipPlayerTest::reportsThePictureSize_data()

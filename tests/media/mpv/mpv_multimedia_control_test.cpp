@@ -1,5 +1,6 @@
 #include "core/media/wav_header.h"
 #include "media/media_fixture.h"
+#include "media/ramp_capture.h"
 #include "media/mpv/mpv_multimedia_control.h"
 #include "support/temp_env.h"
 
@@ -21,6 +22,8 @@ private slots:
     void initTestCase();
     void playsAStretchAndStopsAtItsEnd();
     void ticksOnlyWhileOpen();
+    void stopsOnTheSampleAtOtherSpeeds_data();
+    void stopsOnTheSampleAtOtherSpeeds();
     void commandsInAnyCase_data();
     void commandsInAnyCase();
     void badFilesEndStopped_data();
@@ -77,6 +80,39 @@ void MpvMultimediaControlTest::playsAStretchAndStopsAtItsEnd()
     ticks.clear();
     QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 2, 2000);
     QVERIFY(qAbs(control.mci_position() - stoppedAt) <= 60);
+}
+
+void MpvMultimediaControlTest::stopsOnTheSampleAtOtherSpeeds_data()
+{
+    QTest::addColumn<double>("speed");
+    QTest::newRow("0.5") << 0.5;
+    QTest::newRow("2.0") << 2.0;
+}
+
+void MpvMultimediaControlTest::stopsOnTheSampleAtOtherSpeeds()
+{
+    // From 1000 to 1500 ms of a ramp: exactly those 4000 samples of the media are played,
+    // stretched to 4000 / speed samples of sound; the stop and the position stay in media time.
+    QFETCH(double, speed);
+    constexpr int RateHz = 8000;
+    const QString ramp = m_env.file(QStringLiteral("ramp.wav"));
+    QVERIFY(test::writeRampWav(ramp, RateHz, 3 * RateHz));
+    const QString heard = m_env.file(QStringLiteral("heard-%1.wav").arg(speed));
+    {
+        MpvMultimediaControl control(test::pcmCaptureOptions(heard, RateHz));
+        control.mci_set_speed(speed);
+        QCOMPARE(control.mci_get_speed(), speed);
+        control.mci_update_interval(50);
+        control.mci_file_name(ramp);
+        QVERIFY(control.mci_command(QStringLiteral("Open")));
+        control.mci_from(1000);
+        control.mci_to(1500);
+        QVERIFY(control.mci_command(QStringLiteral("play")));
+        QTRY_COMPARE_WITH_TIMEOUT(control.mci_mode(), MultimediaControl::ModeStopped, 5000);
+        QCOMPARE(control.mci_position(), 1500);
+        QVERIFY(control.mci_command(QStringLiteral("close")));
+    }
+    QCOMPARE(double(test::readCapturedSamples(heard).size()), 4000 / speed);
 }
 
 void MpvMultimediaControlTest::ticksOnlyWhileOpen()
