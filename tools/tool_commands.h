@@ -14,6 +14,7 @@ int runYin(const QStringList &arguments);
 int runPlan(const QStringList &arguments);
 int runExport(const QStringList &arguments);
 int runLaunch(const QStringList &arguments);
+int runDict(const QStringList &arguments);
 int runSubtitles(const QStringList &arguments);
 int runDictation(const QStringList &arguments);
 

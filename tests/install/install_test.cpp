@@ -52,6 +52,7 @@ const QStringList InstalledFiles{
     "share/icons/hicolor/scalable/apps/lirra.svg",
     "share/lirra/demo/reallrt/real.lrt",
     "share/lirra/demo/yinfile/demo.yin",
+    "share/lirra/install-dictionary.sh",
     "share/man/man1/lirra-tool.1.gz",
     "share/man/man1/lirra.1.gz",
     "share/mime/packages/lirra.xml",

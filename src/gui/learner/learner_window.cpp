@@ -1,5 +1,8 @@
 #include "gui/learner/learner_window.h"
 
+#include "gui/widgets/image_list3.h"
+#include "gui/widgets/menu_decoration.h"
+
 #include "core/learner/learner_choices.h"
 #include "gui/common/volume_slider_binder.h"
 #include "gui/learner/caption_bar.h"
@@ -420,6 +423,8 @@ void LearnerWindow::load()
     if (m_session->coursePosition() >= 0)
         m_courseList->setCurrentRow(m_session->coursePosition());
     refreshState();
+    m_menuDecoration = new gui::MenuDecoration(this, gui::learnerImageList3(), this);
+    m_menuDecoration->install();
 }
 
 void LearnerWindow::setUpVolumeSliders()
@@ -817,6 +822,8 @@ bool LearnerWindow::eventFilter(QObject *watched, QEvent *event)
 void LearnerWindow::closeEvent(QCloseEvent *event)
 {
     m_closing = true;
+    if (m_menuDecoration)
+        m_menuDecoration->uninstall();
     m_captionBar->close();
     m_session->unload();
     event->accept();

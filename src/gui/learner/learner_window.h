@@ -39,6 +39,10 @@ class QStackedWidget;
 class QToolBar;
 class QTreeWidget;
 
+namespace lirra::gui {
+class MenuDecoration;
+}
+
 namespace lirra {
 
 class VolumeSliderBinder;
@@ -71,6 +75,8 @@ public:
     void load();
 
     LearnerSession &session() { return *m_session; }
+    // The decoration of this window's pop-up menus (on from load to close).
+    gui::MenuDecoration *menuDecoration() const { return m_menuDecoration; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -121,6 +127,7 @@ private:
     StdRandomSource m_random;
     std::unique_ptr<LearnerSession> m_session;
     std::unique_ptr<clsVolume> m_volume;
+    gui::MenuDecoration *m_menuDecoration = nullptr;
 
     QToolBar *m_toolbar = nullptr;
     QActionGroup *m_viewGroup = nullptr;

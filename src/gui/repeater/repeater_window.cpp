@@ -8,11 +8,14 @@
 #include "gui/repeater/lesson_text_mouse.h"
 #include "gui/repeater/library_tree_icons.h"
 #include "gui/repeater/library_tree_view.h"
+#include "gui/repeater/point_translation_tip.h"
 #include "gui/repeater/splitter_bar.h"
 #include "gui/repeater/video_window.h"
 #include "gui/repeater/wait_window.h"
 #include "gui/widgets/desktop_file_dialogs.h"
 #include "gui/widgets/desktop_launcher.h"
+#include "gui/widgets/image_list3.h"
+#include "gui/widgets/menu_decoration.h"
 #include "gui/common/message_box_sink.h"
 #include "gui/common/volume_slider_binder.h"
 #include "gui/widgets/rich_text_box.h"
@@ -64,7 +67,7 @@ const MainButton MainButtons[] = {
     {"设断点", "设置断点", false, "热键：F12", true, true},
     {"", "", false, "", true, true},
     {"录音机", "录音机", false, "", true, true},
-    {"指译", "指译", true, "即指即译", true, false},
+    {"指译", "指译", true, "即指即译", true, true},
     {"帮助", "帮助", false, "", true, true},
     {"主页", "主页", false, "", true, true},
     {"下载", "下载", false, "", false, true},
@@ -172,7 +175,6 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     picture6->hide();
     auto *check1 = new QCheckBox(QStringLiteral("指译"), m_client);
     check1->setObjectName(QStringLiteral("Check1"));
-    check1->setEnabled(false);
     check1->hide();
 
     m_texts = std::make_unique<gui::LessonTextBoxes>(m_editor, m_reader);
@@ -190,8 +192,13 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     bindController();
     bindPlayback();
     qApp->installEventFilter(this);
+    m_pointTranslation = new gui::PointTranslationTip(paths, settings, *m_messages, ports.dictionary, ports.dictionaryLoader, check1,
+                                                      mainAction(QStringLiteral("指译")), m_reader, this);
+    connect(m_textMouse, &gui::LessonTextMouse::moved, m_pointTranslation, &gui::PointTranslationTip::pointerMoved);
 
-    // Load: the editor's font menus, the mixer, then the library.
+    // Load: the menu decoration, the editor's font menus, the mixer, then the library.
+    m_menuDecoration = new gui::MenuDecoration(this, gui::repeaterImageList3(), this);
+    m_menuDecoration->install();
     buildEditorToolbar();
     if (ports.mixer) {
         m_volume = std::make_unique<clsVolume>(std::move(ports.mixer), *m_messages);
@@ -201,6 +208,7 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     applyLayout();
     showEditMode(false);
     m_controller->load();
+    m_pointTranslation->load();
     // The session may end without a close.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_controller->unload(); });
 }
@@ -632,6 +640,7 @@ void RepeaterWindow::updateVideoWindow()
 
 void RepeaterWindow::onUnloaded()
 {
+    m_menuDecoration->uninstall();
     // Closing the repeater ends the program, whatever else is open.
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w != this && w->isWindow() && w->isVisible())

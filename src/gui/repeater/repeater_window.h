@@ -5,6 +5,8 @@
 
 #include "core/common/app_paths.h"
 #include "core/common/settings_store.h"
+#include "core/common/background_runner.h"
+#include "core/dictionary/dictionary_source.h"
 #include "core/media/clip_player.h"
 #include "core/media/cls_volume.h"
 #include "core/media/mixer.h"
@@ -32,6 +34,8 @@ class VideoWindow;
 class LibraryTreeIcons;
 class LibraryTreeView;
 class BreakpointStripView;
+class MenuDecoration;
+class PointTranslationTip;
 class RichTextBox;
 class SplitterBar;
 class WaitWindow;
@@ -60,6 +64,10 @@ public:
         // Makes the widget that shows the clip player's pictures; null (or a null widget): the
         // video window stays black.
         std::function<QWidget *(ClipPlayer &player, QWidget *parent)> makeVideoSurface;
+        // The point-translation dictionary; null: the StarDict dictionaries the program finds.
+        DictionarySource *dictionary = nullptr;
+        // Where the dictionary is loaded; null: a thread of the window's own.
+        BackgroundRunner *dictionaryLoader = nullptr;
     };
 
     RepeaterWindow(const AppPaths &paths, const SettingsStore &settings, Ports ports, QWidget *parent = nullptr);
@@ -72,6 +80,10 @@ public:
     gui::LessonTextMouse *lessonTextMouse() const { return m_textMouse; }
     // The video window while the loaded clip has pictures, else null.
     gui::VideoWindow *videoWindow() const;
+    // The decoration of this window's pop-up menus (on from load to unload).
+    gui::MenuDecoration *menuDecoration() const { return m_menuDecoration; }
+    // Point translation: the switch and the reader's tip.
+    gui::PointTranslationTip *pointTranslation() const { return m_pointTranslation; }
     // The "录音机" button: opens the one recorder window as its compact bar.
     RecorderWindow *openRecorder();
 
@@ -142,6 +154,8 @@ private:
     gui::RichTextBox *m_editor = nullptr;
     gui::RichTextBox *m_reader = nullptr;
     gui::LessonTextMouse *m_textMouse = nullptr;
+    gui::PointTranslationTip *m_pointTranslation = nullptr;
+    gui::MenuDecoration *m_menuDecoration = nullptr;
     QFrame *m_picture8 = nullptr;
 };
 

@@ -122,7 +122,7 @@ private slots:
         QTest::newRow("下节") << "下节" << "下节" << false << false << false << "下节";
         QTest::newRow("设置断点") << "设置断点" << "设断点" << true << true << false << "热键：F12";
         QTest::newRow("录音机") << "录音机" << "录音机" << true << true << false << "录音机";
-        QTest::newRow("指译") << "指译" << "指译" << true << false << true << "即指即译";
+        QTest::newRow("指译") << "指译" << "指译" << true << true << true << "即指即译";
         QTest::newRow("帮助") << "帮助" << "帮助" << true << true << false << "帮助";
         QTest::newRow("主页") << "主页" << "主页" << true << true << false << "主页";
         QTest::newRow("下载") << "下载" << "下载" << false << false << false << "下载"; // hidden: not clickable
