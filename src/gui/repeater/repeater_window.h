@@ -29,6 +29,7 @@ class LessonTextBoxes;
 class LibraryTreeIcons;
 class LibraryTreeView;
 class RichTextBox;
+class RepeaterTextTools;
 class SplitterBar;
 } // namespace lirra::gui
 
@@ -59,6 +60,8 @@ public:
     const RepeaterLayout &layoutTwips() const { return m_layout; }
     // The "录音机" button: opens the one recorder window as its compact bar.
     RecorderWindow *openRecorder();
+    // The editor toolbar, the reader's format menu and the dictation panel.
+    gui::RepeaterTextTools *textTools() const { return m_textTools; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -116,6 +119,7 @@ private:
     gui::RichTextBox *m_editor = nullptr;
     gui::RichTextBox *m_reader = nullptr;
     QFrame *m_picture8 = nullptr;
+    gui::RepeaterTextTools *m_textTools = nullptr;
 };
 
 } // namespace lirra
