@@ -2,7 +2,8 @@
 // How a vertical volume slider maps onto a mixer control. The slider's minimum end, at the top,
 // carries the loud value: minimum = upper bound / 2, maximum = lower bound; a slider value v sets
 // the volume 2 × v. With bounds 0..65535 the slider runs from 32767 at the top to 0 at the
-// bottom and sets volumes 65534 down to 0.
+// bottom and sets volumes 65534 down to 0. The steps are 1000 on such a range; a smaller range
+// (ALSA controls often run 0..87 or 0..127) gets a step of the same share of its span, at least 1.
 
 namespace lirra {
 

@@ -1,5 +1,6 @@
 #include "core/recorder/recorder_session.h"
 
+#include "core/common/web_address.h"
 #include "core/recorder/recorder_texts.h"
 
 #include <QDir>
@@ -351,6 +352,12 @@ void RecorderSession::chooseMidiFile()
 void RecorderSession::openRecordingControls()
 {
     m_launcher.startProgram(QStringLiteral("pavucontrol"), {QStringLiteral("--tab=4")});
+}
+
+void RecorderSession::openHomePage()
+{
+    if (const auto url = homePageAddress(m_settings))
+        m_launcher.openUrl(*url);
 }
 
 void RecorderSession::rememberFolderOf(const QString &path)

@@ -68,6 +68,10 @@ public:
     void askFileName();
     void chooseMidiFile();
     void openRecordingControls();
+    // The hidden "Web" button: the product home page (the setting "homepage" of the start-up
+    // settings, else the built-in address) in the browser; a stored address that is no web
+    // address opens nothing.
+    void openHomePage();
 
     // State shown by the windows.
     modWave &wave() { return m_wave; }

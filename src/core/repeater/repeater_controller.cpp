@@ -368,11 +368,8 @@ void RepeaterController::openHelp()
 
 void RepeaterController::openSettingsAddress(const QString &key, const QString &fallback)
 {
-    const QUrl url(startupSetting(key, fallback).trimmed(), QUrl::StrictMode);
-    // Only web addresses: a setting must not start programs or open local files.
-    if (url.isValid() && !url.host().isEmpty()
-        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
-        m_launcher.openUrl(url);
+    if (const auto url = webAddress(startupSetting(key, fallback)))
+        m_launcher.openUrl(*url);
 }
 
 void RepeaterController::exportCourse()

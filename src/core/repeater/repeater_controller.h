@@ -12,6 +12,7 @@
 #include "core/common/launcher_port.h"
 #include "core/common/message_sink.h"
 #include "core/common/settings_store.h"
+#include "core/common/web_address.h"
 #include "core/media/clip_player.h"
 #include "core/repeater/lesson_text_port.h"
 #include "core/repeater/library_document.h"
@@ -90,8 +91,8 @@ public:
     bool insertNode(const QString &caption);
 
     // Home page and download page addresses when the settings hold none.
-    static QString defaultHomePage() { return QStringLiteral("https://lirra.example.org/"); }
-    static QString defaultDownloadPage() { return QStringLiteral("https://lirra.example.org/download.html"); }
+    static QString defaultHomePage() { return productHomePage(); }
+    static QString defaultDownloadPage() { return productDownloadPage(); }
 
 signals:
     void selectionChanged(qsizetype position);

@@ -1,7 +1,7 @@
 #include "gui/learner/learner_window.h"
 
 #include "core/learner/learner_choices.h"
-#include "core/media/volume_slider.h"
+#include "gui/common/volume_slider_binder.h"
 #include "gui/learner/caption_bar.h"
 #include "gui/learner/sentence_edit_controls.h"
 #include "gui/learner/learner_answer_box.h"
@@ -160,13 +160,11 @@ void LearnerWindow::buildToolbar()
     for (const char16_t *key : {u"录音机", u"放音"})
         m_toolbar->findChild<QAction *>(QString::fromUtf16(key))->setEnabled(false);
 
-    m_speakerSlider = named(new QSlider(Qt::Vertical), QStringLiteral("Slider1(0)"), QStringLiteral("系统主音量"));
-    m_speakerSlider->setToolTip(QStringLiteral("系统主音量"));
-    m_micSlider = named(new QSlider(Qt::Vertical), QStringLiteral("Slider1(1)"), QStringLiteral("麦克风音量"));
-    m_micSlider->setToolTip(QStringLiteral("麦克风音量"));
+    m_volumeSliders = new VolumeSliderBinder(nullptr, this);
+    m_speakerSlider = m_volumeSliders->speakerSlider();
+    m_micSlider = m_volumeSliders->micSlider();
     for (QSlider *slider : {m_speakerSlider, m_micSlider}) {
         slider->setFixedHeight(40);
-        slider->setEnabled(false);
         m_toolbar->addWidget(slider);
     }
     m_toolbar->addSeparator();
@@ -414,22 +412,7 @@ void LearnerWindow::setUpVolumeSliders()
     if (!m_media.mixer)
         return;
     m_volume = std::make_unique<clsVolume>(std::move(m_media.mixer), m_messages);
-    m_volume->meOpenMixer();
-    if (m_volume->prMixerErr() != 0)
-        return; // a missing mixer leaves the sliders unset
-    const VolumeSliderRange speaker = volumeSliderRange(m_volume->prSpeakerMinVolume(), m_volume->prSpeakerMaxVolume());
-    const VolumeSliderRange mic = volumeSliderRange(m_volume->prMicMinVolume(), m_volume->prMicMaxVolume());
-    const std::pair<QSlider *, VolumeSliderRange> sliders[] = {{m_speakerSlider, speaker}, {m_micSlider, mic}};
-    for (const auto &[slider, range] : sliders) {
-        slider->setRange(std::min(range.minimum, range.maximum), std::max(range.minimum, range.maximum));
-        slider->setInvertedAppearance(range.minimum > range.maximum);
-        slider->setSingleStep(range.smallChange);
-        slider->setPageStep(range.largeChange);
-        slider->setEnabled(true);
-    }
-    connect(m_speakerSlider, &QSlider::valueChanged, this,
-            [this](int v) { m_volume->setPrSpeakerVolume(volumeForSliderValue(v)); });
-    connect(m_micSlider, &QSlider::valueChanged, this, [this](int v) { m_volume->setPrMicVolume(volumeForSliderValue(v)); });
+    m_volumeSliders->bind(*m_volume);
 }
 
 // ---------------------------------------------------------------- drawing the session's state

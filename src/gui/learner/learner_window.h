@@ -39,6 +39,8 @@ class QTreeWidget;
 
 namespace lirra {
 
+class VolumeSliderBinder;
+
 namespace gui {
 class AnswerBox;
 class LearnerAnswerBox;
@@ -105,6 +107,7 @@ private:
 
     QToolBar *m_toolbar = nullptr;
     QActionGroup *m_viewGroup = nullptr;
+    VolumeSliderBinder *m_volumeSliders = nullptr;
     QSlider *m_speakerSlider = nullptr;
     QSlider *m_micSlider = nullptr;
     QStackedWidget *m_panels = nullptr;

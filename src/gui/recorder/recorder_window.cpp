@@ -5,6 +5,7 @@
 #include "gui/widgets/desktop_file_dialogs.h"
 #include "gui/widgets/desktop_launcher.h"
 #include "gui/common/message_box_sink.h"
+#include "gui/common/window_placement.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -108,6 +109,7 @@ RecorderWindow::RecorderWindow(const SettingsStore &settings, QString dataFolder
     bind(m_play, &RecorderSession::play);
     bind(m_save, &RecorderSession::save);
     bind(m_command2, &RecorderSession::compactReset);
+    bind(m_web, &RecorderSession::openHomePage);
     bind(m_command3, &RecorderSession::compactRecordOrPlay);
     connect(m_settings, &QPushButton::clicked, this, &RecorderWindow::showSettings);
     connect(m_command1, &QPushButton::clicked, this, &RecorderWindow::toggleWidth);
@@ -197,7 +199,7 @@ void RecorderWindow::showSettings()
     m_session->settings();
     refresh();
     m_dialog->refresh();
-    m_dialog->move(geometry().center() - m_dialog->rect().center());
+    centreOnOwner(m_dialog, this);
     m_dialog->exec();
     refresh();
 }
@@ -213,6 +215,9 @@ void RecorderWindow::placeOuterTwips(const QRect &twips)
                                        : QMargins(1, 24, 1, 1);
     const QRect client = outer.marginsRemoved(frame);
     setFixedSize(client.size());
+    // On X11 the bar goes to the top right corner and widening moves it. On Wayland the
+    // compositor places every window and ignores move(): the bar opens where the compositor puts
+    // it, and the size is all that applies there.
     move(outer.topLeft());
 }
 

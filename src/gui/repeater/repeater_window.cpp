@@ -1,6 +1,5 @@
 #include "gui/repeater/repeater_window.h"
 
-#include "core/media/volume_slider.h"
 #include "core/repeater/font_menus.h"
 #include "gui/recorder/recorder_window.h"
 #include "gui/repeater/lesson_text_boxes.h"
@@ -11,6 +10,7 @@
 #include "gui/widgets/desktop_file_dialogs.h"
 #include "gui/widgets/desktop_launcher.h"
 #include "gui/common/message_box_sink.h"
+#include "gui/common/volume_slider_binder.h"
 #include "gui/widgets/rich_text_box.h"
 
 #include <QAction>
@@ -186,7 +186,7 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
                                              *m_controller, *m_texts, this);
     if (ports.mixer) {
         m_volume = std::make_unique<clsVolume>(std::move(ports.mixer), *m_messages);
-        openMixer();
+        m_volumeSliders->bind(*m_volume);
     }
     m_layout = resizedLayout(m_layout, 24000, 15000);
     applyLayout();
@@ -258,34 +258,9 @@ void RepeaterWindow::buildMainToolbar(QWidget *strip)
             m_controller->mainToolbarClicked(a->objectName());
     });
 
-    m_speakerSlider = new QSlider(Qt::Vertical, strip);
-    m_speakerSlider->setObjectName(QStringLiteral("Slider1(0)"));
-    m_speakerSlider->setToolTip(QStringLiteral("系统主音量"));
-    m_speakerSlider->setAccessibleName(QStringLiteral("系统主音量"));
-    m_micSlider = new QSlider(Qt::Vertical, strip);
-    m_micSlider->setObjectName(QStringLiteral("Slider1(1)"));
-    m_micSlider->setToolTip(QStringLiteral("麦克风音量"));
-    m_micSlider->setAccessibleName(QStringLiteral("麦克风音量"));
-}
-
-void RepeaterWindow::openMixer()
-{
-    m_volume->meOpenMixer();
-    if (m_volume->prMixerErr() != 0)
-        return;
-    const auto setUp = [](QSlider *slider, int minBound, int maxBound) {
-        const VolumeSliderRange range = volumeSliderRange(minBound, maxBound);
-        // The loud end is at the top, as Qt puts a vertical slider's maximum.
-        slider->setRange(std::min(range.minimum, range.maximum), std::max(range.minimum, range.maximum));
-        slider->setSingleStep(range.smallChange);
-        slider->setPageStep(range.largeChange);
-    };
-    setUp(m_speakerSlider, m_volume->prSpeakerMinVolume(), m_volume->prSpeakerMaxVolume());
-    setUp(m_micSlider, m_volume->prMicMinVolume(), m_volume->prMicMaxVolume());
-    connect(m_speakerSlider, &QSlider::valueChanged, this,
-            [this](int v) { m_volume->setPrSpeakerVolume(volumeForSliderValue(v)); });
-    connect(m_micSlider, &QSlider::valueChanged, this,
-            [this](int v) { m_volume->setPrMicVolume(volumeForSliderValue(v)); });
+    m_volumeSliders = new VolumeSliderBinder(strip, this);
+    m_speakerSlider = m_volumeSliders->speakerSlider();
+    m_micSlider = m_volumeSliders->micSlider();
 }
 
 void RepeaterWindow::buildTreePane()

@@ -35,6 +35,7 @@ class SplitterBar;
 
 namespace lirra {
 
+class VolumeSliderBinder;
 class RecorderWindow;
 
 class RepeaterWindow : public QMainWindow {
@@ -73,7 +74,6 @@ private:
     void buildTextPane();
     void buildEditorToolbar();
     void bindController();
-    void openMixer();
     void applyLayout();
     void fitTreeWidth();
     void showSelection(qsizetype position);
@@ -102,6 +102,7 @@ private:
     QWidget *m_client = nullptr;
     QWidget *m_picture1 = nullptr;
     QToolBar *m_toolbar4 = nullptr;
+    VolumeSliderBinder *m_volumeSliders = nullptr;
     QSlider *m_speakerSlider = nullptr;
     QSlider *m_micSlider = nullptr;
     QFrame *m_picture4 = nullptr;

@@ -63,10 +63,13 @@ private slots:
         QTest::addColumn<int>("maxBound");
         QTest::addColumn<int>("sliderMinimum");
         QTest::addColumn<int>("topVolume");
-        QTest::newRow("0..65535") << 0 << 65535 << 32767 << 65534;
-        QTest::newRow("0..87, odd") << 0 << 87 << 43 << 86;
-        QTest::newRow("0..65536") << 0 << 65536 << 32768 << 65536;
-        QTest::newRow("missing control") << 0 << 0 << 0 << 0;
+        QTest::addColumn<int>("step");
+        QTest::newRow("0..65535") << 0 << 65535 << 32767 << 65534 << 1000;
+        QTest::newRow("0..87, odd") << 0 << 87 << 43 << 86 << 1;
+        QTest::newRow("0..65536") << 0 << 65536 << 32768 << 65536 << 1000;
+        QTest::newRow("0..2000000") << 0 << 2000000 << 1000000 << 2000000 << 1000;
+        QTest::newRow("0..4000") << 0 << 4000 << 2000 << 4000 << 61;
+        QTest::newRow("missing control") << 0 << 0 << 0 << 0 << 1;
     }
     void sliderArithmetic()
     {
@@ -74,8 +77,9 @@ private slots:
         QFETCH(int, maxBound);
         QFETCH(int, sliderMinimum);
         QFETCH(int, topVolume);
+        QFETCH(int, step);
         const VolumeSliderRange range = volumeSliderRange(minBound, maxBound);
-        QCOMPARE(range, (VolumeSliderRange{sliderMinimum, minBound, 1000, 1000}));
+        QCOMPARE(range, (VolumeSliderRange{sliderMinimum, minBound, step, step}));
         QCOMPARE(volumeForSliderValue(range.minimum), topVolume);
         QCOMPARE(volumeForSliderValue(range.maximum), 2 * minBound);
     }

@@ -491,6 +491,27 @@ private slots:
         QCOMPARE(r.session.waveFileName(), QStringLiteral("/x/take.wav"));
     }
 
+    void homePage_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("none stored") << QString() << QStringList{"open https://lirra.example.org/"};
+        QTest::newRow("stored") << "https://news.example.com/recorder" << QStringList{"open https://news.example.com/recorder"};
+        QTest::newRow("local file") << "file:///etc/passwd" << QStringList{};
+        QTest::newRow("program") << "/usr/bin/xterm" << QStringList{};
+    }
+    void homePage()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, calls);
+        Rig r;
+        if (!stored.isEmpty())
+            r.settings.save(QStringLiteral("mirlet"), QStringLiteral("Startup"), QStringLiteral("homepage"), stored);
+        r.session.load();
+        r.session.openHomePage();
+        QCOMPARE(r.launcher.calls, calls);
+    }
+
     void saveProposals_data()
     {
         QTest::addColumn<QString>("midi");

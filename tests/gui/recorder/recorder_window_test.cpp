@@ -141,6 +141,11 @@ private slots:
         r.window->refresh();
         QCOMPARE(r.window->windowTitle(), QStringLiteral("Lirra录音机：stopped"));
         QVERIFY(!r.child<QLabel>("StatisticsLabel")->text().contains(u'\r'));
+
+        // The hidden "Web" button still answers a click (from automation).
+        QVERIFY(r.child("cmdWeb")->isHidden());
+        r.child<QPushButton>("cmdWeb")->click();
+        QCOMPARE(r.launcher.calls, QStringList{QStringLiteral("open https://lirra.example.org/")});
     }
 
     // The seven lines of programmed mode fit the wide window, which grows for them.
@@ -168,6 +173,8 @@ private slots:
         QTimer::singleShot(0, r.window.get(), [&] {
             auto *dialog = r.window->settingsDialog();
             seen = dialog->isVisible() && dialog->objectName() == QStringLiteral("frmSettings");
+            // The wide window sits at the top right corner: its dialog stays whole on the screen.
+            QVERIFY(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
             QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("lblTimes"))->isVisible());
             QVERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("optRate11025"))->isChecked());
             QTest::mouseClick(dialog->findChild<QRadioButton *>(QStringLiteral("optProgrammedRecording")),
