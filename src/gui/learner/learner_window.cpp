@@ -9,6 +9,8 @@
 #include "gui/learner/wave_view.h"
 #include "gui/widgets/desktop_launcher.h"
 #include "gui/learner/sentence_edit_controls.h"
+#include "gui/learner/learner_answer_box.h"
+#include "gui/widgets/answer_box.h"
 #include "gui/widgets/rich_text_box.h"
 
 #include <QAction>
@@ -258,16 +260,17 @@ QWidget *LearnerWindow::buildTextPanel()
     chineseFont.setBold(true);
     m_chineseLine->setFont(chineseFont);
 
-    m_answerBox = named(new gui::RichTextBox(panel), QStringLiteral("RichTextBox1"), QStringLiteral("答案框"));
+    m_answerBox = named(new gui::AnswerBox(TypingVariant::Learner, panel), QStringLiteral("RichTextBox1"), QStringLiteral("答案框"));
     m_thinLine = named(new QFrame(panel), QStringLiteral("Line1"), QStringLiteral("分隔线"));
     m_thinLine->setFrameShape(QFrame::HLine);
     m_answerButton = named(new QPushButton(QStringLiteral("答案"), panel), QStringLiteral("Command2"), QStringLiteral("答案"));
-    m_answerButton->setEnabled(false); // the answer check comes with the exercises
     m_readAloudButton = named(new QPushButton(QStringLiteral("Lirra朗读"), panel), QStringLiteral("Command6"),
                               QStringLiteral("Lirra朗读"));
     m_readAloudButton->setToolTip(QStringLiteral("须先运行《英语Lirra》软件才能朗读！"));
     connect(m_readAloudButton, &QPushButton::clicked, this,
             [this] { m_session->readAloud(m_answerBox->selectedText()); });
+    m_answer = new gui::LearnerAnswerBox(m_answerBox, m_englishLine, m_answerButton, m_readAloudButton,
+                                         [this] { return m_session->view(); });
     panel->installEventFilter(this);
     return panel;
 }
@@ -585,6 +588,8 @@ void LearnerWindow::refreshAnswer()
 {
     const TextPanelState &t = m_session->textPanel();
     m_answerBox->setLocked(false);
+    if (t.content != AnswerContent::Exercise)
+        m_answer->endExercise();
     switch (t.content) {
     case AnswerContent::Empty:
     case AnswerContent::Mask:
@@ -603,8 +608,7 @@ void LearnerWindow::refreshAnswer()
         break;
     }
     case AnswerContent::Exercise:
-        m_answerBox->setTextRtf(m_session->exerciseRtf());
-        m_answerBox->document()->clearUndoRedoStacks();
+        m_answer->beginExercise(m_session->exerciseRtf());
         break;
     }
     m_answerBox->document()->setModified(false);

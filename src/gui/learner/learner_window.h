@@ -48,6 +48,8 @@ namespace lirra {
 class VolumeSliderBinder;
 
 namespace gui {
+class AnswerBox;
+class LearnerAnswerBox;
 class RichTextBox;
 }
 
@@ -153,7 +155,8 @@ private:
     SentenceEditControls *m_editControls = nullptr; // Command1(0..4), Command7(0..3), Label8(0..1)
     QLabel *m_englishLine = nullptr;
     QLabel *m_chineseLine = nullptr;
-    gui::RichTextBox *m_answerBox = nullptr;
+    gui::AnswerBox *m_answerBox = nullptr;
+    gui::LearnerAnswerBox *m_answer = nullptr;
     QFrame *m_thinLine = nullptr;
     QPushButton *m_answerButton = nullptr;
     QPushButton *m_readAloudButton = nullptr;

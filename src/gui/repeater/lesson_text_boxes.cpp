@@ -1,6 +1,7 @@
 #include "gui/repeater/lesson_text_boxes.h"
 
 #include "gui/widgets/rich_text_box.h"
+#include "gui/widgets/rich_text_undo.h"
 
 namespace lirra::gui {
 
@@ -17,7 +18,10 @@ QString LessonTextBoxes::rtf(Box which) const
 
 void LessonTextBoxes::setRtf(Box which, const QString &rtf)
 {
-    box(which)->setTextRtf(rtf);
+    if (which == Editor && m_editorUndo)
+        m_editorUndo->quietly([&] { m_editor->setTextRtf(rtf); });
+    else
+        box(which)->setTextRtf(rtf);
     box(which)->document()->setModified(false);
 }
 
@@ -28,7 +32,10 @@ QString LessonTextBoxes::text(Box which) const
 
 void LessonTextBoxes::setText(Box which, const QString &text)
 {
-    box(which)->setText(text);
+    if (which == Editor && m_editorUndo)
+        m_editorUndo->quietly([&] { m_editor->setText(text); });
+    else
+        box(which)->setText(text);
     box(which)->document()->setModified(false);
 }
 
@@ -85,6 +92,8 @@ void LessonTextBoxes::focus(Box which)
 void LessonTextBoxes::restartEditorUndo()
 {
     m_editor->document()->clearUndoRedoStacks();
+    if (m_editorUndo)
+        m_editorUndo->reset();
 }
 
 } // namespace lirra::gui

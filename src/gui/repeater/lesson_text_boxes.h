@@ -6,6 +6,7 @@
 namespace lirra::gui {
 
 class RichTextBox;
+class RichTextUndo;
 
 class LessonTextBoxes : public LessonTextPort {
 public:
@@ -26,11 +27,15 @@ public:
     void focus(Box box) override;
     void restartEditorUndo() override;
 
+    // The editor's ten-step undo: restarted with restartEditorUndo(); a text set as a whole is no step.
+    void setEditorUndo(RichTextUndo *undo) { m_editorUndo = undo; }
+
 private:
     RichTextBox *box(Box which) const { return which == Editor ? m_editor : m_reader; }
 
     RichTextBox *m_editor;
     RichTextBox *m_reader;
+    RichTextUndo *m_editorUndo = nullptr;
 };
 
 } // namespace lirra::gui

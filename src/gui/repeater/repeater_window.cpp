@@ -6,6 +6,7 @@
 #include "gui/repeater/lesson_text_boxes.h"
 #include "gui/repeater/breakpoint_strip_view.h"
 #include "gui/repeater/lesson_text_mouse.h"
+#include "gui/repeater/repeater_text_tools.h"
 #include "gui/repeater/library_tree_icons.h"
 #include "gui/repeater/library_tree_view.h"
 #include "gui/repeater/point_translation_tip.h"
@@ -200,6 +201,9 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     m_menuDecoration = new gui::MenuDecoration(this, gui::repeaterImageList3(), this);
     m_menuDecoration->install();
     buildEditorToolbar();
+    m_textTools = new gui::RepeaterTextTools({m_toolbar4, m_tbToolBar, m_editor, m_reader, m_picture8, m_frame2},
+                                             *m_controller, *m_texts, this);
+    connect(m_textMouse, &gui::LessonTextMouse::released, m_textTools, &gui::RepeaterTextTools::readerReleased);
     if (ports.mixer) {
         m_volume = std::make_unique<clsVolume>(std::move(ports.mixer), *m_messages);
         m_volumeSliders->bind(*m_volume);
@@ -356,25 +360,12 @@ void RepeaterWindow::buildEditorToolbar()
         QMenu *menu = nullptr;
         if (key == QStringLiteral("字体") || key == QStringLiteral("英文字体")) {
             menu = new QMenu(this);
-            for (const QString &name : key == QStringLiteral("字体") ? fonts.chinese : fonts.english) {
-                QAction *item = menu->addAction(name);
-                item->setObjectName(name);
-                connect(item, &QAction::triggered, this, [this, name] { m_editor->setSelectionFontName(name); });
-            }
-            const QString fixed = key == QStringLiteral("字体") ? QStringLiteral("宋体") : QStringLiteral("Arial");
-            connect(action, &QAction::triggered, this, [this, fixed] { m_editor->setSelectionFontName(fixed); });
+            for (const QString &name : key == QStringLiteral("字体") ? fonts.chinese : fonts.english)
+                menu->addAction(name)->setObjectName(name);
         } else if (key == QStringLiteral("字号")) {
             menu = new QMenu(this);
-            for (const FontSizeItem &size : editorFontSizes()) {
-                QAction *item = menu->addAction(size.text);
-                item->setObjectName(size.text);
-                const int points = size.points;
-                connect(item, &QAction::triggered, this, [this, points] { m_editor->setSelectionFontSize(points); });
-            }
-            connect(action, &QAction::triggered, this, [this] { m_editor->setSelectionFontSize(9); });
-        } else {
-            // The other editor actions come with the lesson text editor.
-            action->setEnabled(false);
+            for (const FontSizeItem &size : editorFontSizes())
+                menu->addAction(size.text)->setObjectName(size.text);
         }
         if (menu) {
             menu->setObjectName(key + QStringLiteral("菜单"));
@@ -552,6 +543,8 @@ void RepeaterWindow::applyLayout()
     m_editor->setGeometry(pixelRect(l.editor));
     m_reader->setGeometry(pixelRect(l.reader));
     m_picture8->setGeometry(pixelRect(l.picture8));
+    if (m_textTools)
+        m_textTools->layoutChanged();
 }
 
 void RepeaterWindow::fitTreeWidth()

@@ -37,6 +37,7 @@ class BreakpointStripView;
 class MenuDecoration;
 class PointTranslationTip;
 class RichTextBox;
+class RepeaterTextTools;
 class SplitterBar;
 class WaitWindow;
 } // namespace lirra::gui
@@ -86,6 +87,8 @@ public:
     gui::PointTranslationTip *pointTranslation() const { return m_pointTranslation; }
     // The "录音机" button: opens the one recorder window as its compact bar.
     RecorderWindow *openRecorder();
+    // The editor toolbar, the reader's format menu and the dictation panel.
+    gui::RepeaterTextTools *textTools() const { return m_textTools; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -157,6 +160,7 @@ private:
     gui::PointTranslationTip *m_pointTranslation = nullptr;
     gui::MenuDecoration *m_menuDecoration = nullptr;
     QFrame *m_picture8 = nullptr;
+    gui::RepeaterTextTools *m_textTools = nullptr;
 };
 
 } // namespace lirra

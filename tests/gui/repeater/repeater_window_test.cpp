@@ -250,7 +250,7 @@ private slots:
         for (QAction *a : chinese->actions())
             QVERIFY2(!a->text().trimmed().startsWith('@'), qPrintable(a->text()));
         QVERIFY(r.child<QMenu>("英文字体菜单"));
-        QVERIFY(!r.action("粗体")->isEnabled());
+        QVERIFY(r.action("粗体")->isEnabled());
         QVERIFY(r.action("字号")->isEnabled());
         r.action("编辑")->trigger();
         auto *editor = r.child<gui::RichTextBox>("RichTextBox1");
