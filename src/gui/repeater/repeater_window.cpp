@@ -117,6 +117,12 @@ QFrame *newLine(QWidget *parent)
     return line;
 }
 
+// The video window's play button is down while the main player plays, buffers or seeks.
+bool playerIsPlaying(int state)
+{
+    return state == ClipPlayer::Buffering || state == ClipPlayer::Playing || state == ClipPlayer::Seeking;
+}
+
 } // namespace
 
 RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &settings, Ports ports, QWidget *parent)
@@ -403,8 +409,7 @@ void RepeaterWindow::bindController()
     });
     connect(m_clipPlayer.get(), &ClipPlayer::clip_state_changed, this, [this](int, int state) {
         if (m_video)
-            m_video->showPlaying(state == ClipPlayer::Buffering || state == ClipPlayer::Playing
-                                 || state == ClipPlayer::Seeking);
+            m_video->showPlaying(playerIsPlaying(state));
     });
 
     connect(m_tree, &gui::LibraryTreeView::pressedBeforeSelection, c, &RepeaterController::treeMousePressed);
@@ -629,6 +634,8 @@ void RepeaterWindow::updateVideoWindow()
     m_video->showPosition(m_clipPlayer->clip_get_position(), m_clipPlayer->clip_get_length());
     m_video->showFor(clip, screen()->geometry());
     m_clipPlayer->clip_play();
+    // A player that already played reports no new state: the button shows the present one.
+    m_video->showPlaying(playerIsPlaying(m_clipPlayer->clip_get_state()));
 }
 
 void RepeaterWindow::onUnloaded()

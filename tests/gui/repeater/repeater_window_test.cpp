@@ -393,7 +393,8 @@ private slots:
         gui::VideoWindow *video = r.window->videoWindow();
         QVERIFY(video);
         QVERIFY(video->isVisible());
-        QCOMPARE(r.player->calls, QStringList{"play"});
+        // The repeater sets the sentence loop for the new clip too; the window plays it.
+        QCOMPARE(r.player->calls.last(), QStringLiteral("play"));
 
         r.player->advanceTo(30000);
         QCOMPARE(video->findChild<QSlider *>("Position")->value(), 30000);
