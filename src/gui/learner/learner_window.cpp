@@ -520,9 +520,16 @@ void LearnerWindow::layoutTextPanel()
     m_englishLine->setGeometry(margin, margin, width - 2 * margin, lineHeight);
     m_chineseLine->setGeometry(margin, margin + lineHeight, width - 2 * margin, lineHeight);
     const int boxHeight = std::max(240 / TwipsPerPixel, m_answerBox->fontMetrics().height() + 12);
+    // The dictation line is one line high: without a scroll bar, with room for the document's margins.
+    m_answerBox->setVerticalScrollBarPolicy(m_session->textPanel().answer == AnswerPlacement::Dictation
+                                                ? Qt::ScrollBarAlwaysOff
+                                                : Qt::ScrollBarAsNeeded);
+    const int lineBoxHeight = std::max(boxHeight, m_answerBox->fontMetrics().height() +
+                                                      2 * int(m_answerBox->document()->documentMargin()) +
+                                                      2 * m_answerBox->frameWidth() + 4);
     switch (m_session->textPanel().answer) {
     case AnswerPlacement::Dictation:
-        m_answerBox->setGeometry(margin, dictationTop, width - 2 * margin, boxHeight);
+        m_answerBox->setGeometry(margin, dictationTop, width - 2 * margin, lineBoxHeight);
         break;
     case AnswerPlacement::Page:
         m_answerBox->setGeometry(margin, 100 / TwipsPerPixel, width - 2 * margin,
