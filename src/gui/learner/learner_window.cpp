@@ -517,7 +517,7 @@ void LearnerWindow::layoutTextPanel()
     using learner_layout::toPixels;
     const learner_layout::Layout l = learner_layout::layOut(layoutInput());
     // The panel area is the list panel's rectangle; the text panel stands in it at its own offset.
-    const QPoint offset = toPixels(l.picture2.topLeft()) - toPixels(l.picture1.topLeft());
+    const QPoint offset = toPixels(l.picture2).topLeft() - toPixels(l.picture1).topLeft();
     auto place = [offset](QWidget *w, const QRect &twips) { w->setGeometry(toPixels(twips).translated(offset)); };
     place(m_englishLine, l.label1);
     place(m_chineseLine, l.label2);
@@ -754,7 +754,7 @@ void LearnerWindow::layOutWindow()
         if (auto *w = m_listsPanel->findChild<QWidget *>(QStringLiteral("Label8(%1)").arg(i)))
             w->setGeometry(toPixels(l.label8[i]));
 
-    const QPoint optionsOffset = toPixels(l.picture3.topLeft()) - toPixels(l.picture1.topLeft());
+    const QPoint optionsOffset = toPixels(l.picture3).topLeft() - toPixels(l.picture1).topLeft();
     for (std::size_t i = 0; i < m_optionFrames.size(); ++i)
         m_optionFrames[i]->setGeometry(toPixels(l.optionFrames[i]).translated(optionsOffset));
     layoutTextPanel();

@@ -213,8 +213,6 @@ private slots:
         rig.loop.playRowOnce(1);
         QCOMPARE(redraw.size(), 1);
     }
-};
-
 
     void columnsAreReadByTheRunnerAndOnlyTheLatestRequestIsDelivered()
     {
