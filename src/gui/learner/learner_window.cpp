@@ -521,8 +521,12 @@ void LearnerWindow::layoutTextPanel()
     auto place = [offset](QWidget *w, const QRect &twips) { w->setGeometry(toPixels(twips).translated(offset)); };
     place(m_englishLine, l.label1);
     place(m_chineseLine, l.label2);
-    if (m_session->textPanel().answer != AnswerPlacement::Hidden)
+    const AnswerPlacement answer = m_session->textPanel().answer;
+    if (answer != AnswerPlacement::Hidden)
         place(m_answerBox, l.answerBox);
+    // The dictation line holds one line: a scroll bar would only cover its text.
+    m_answerBox->setVerticalScrollBarPolicy(answer == AnswerPlacement::Dictation ? Qt::ScrollBarAlwaysOff
+                                                                                 : Qt::ScrollBarAsNeeded);
     place(m_thinLine, l.line1);
     place(m_answerButton, l.command2);
     place(m_readAloudButton, l.command6);
