@@ -110,6 +110,7 @@ struct Window {
     test::FakeLauncher launcher;
     std::unique_ptr<RepeaterWindow> window;
     ClipPlayer *player = nullptr;
+    Mp3Decoder *decoder = nullptr;
 
     Window(const AppPaths &paths, const SettingsStore &settings, const QMap<QString, QString> &playerOptions)
     {
@@ -118,6 +119,7 @@ struct Window {
         player = mpv.get();
         ports.clipPlayer = std::move(mpv);
         ports.decoder = std::make_unique<media::FfmpegMp3Decoder>();
+        decoder = ports.decoder.get();
         ports.messages = &sink;
         ports.dialogs = &dialogs;
         ports.launcher = &launcher;
@@ -204,14 +206,29 @@ int main(int argc, char **argv)
 
         // 1. The long lesson: decoding and drawing, with a 5 ms ticker on the user-interface thread.
         QElapsedTimer sinceTick;
-        double longestGapMs = 0;
+        QElapsedTimer decoding;
+        double longestGapMs = 0, longestGapEndMs = 0;
         QTimer ticker;
         ticker.setInterval(5);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestGapMs = std::max(longestGapMs, sinceTick.nsecsElapsed() / 1e6);
+            const double gapMs = sinceTick.nsecsElapsed() / 1e6;
+            if (gapMs > longestGapMs) {
+                longestGapMs = gapMs;
+                longestGapEndMs = decoding.nsecsElapsed() / 1e6;
+            }
             sinceTick.restart();
         });
-        QElapsedTimer decoding;
+        // Where the time and the memory go: the decoder's end, then the waveform's lines shown.
+        double decodedAtMs = -1, drawnAtMs = -1;
+        long rssAtDecodedKb = 0;
+        QObject::connect(w.decoder, &Mp3Decoder::mp3_done, [&] {
+            decodedAtMs = decoding.nsecsElapsed() / 1e6;
+            rssAtDecodedKb = statusKb("VmRSS");
+        });
+        QObject::connect(&w.c(), &RepeaterController::waveformChanged, [&] {
+            if (!w.c().waveform().isEmpty())
+                drawnAtMs = decoding.nsecsElapsed() / 1e6;
+        });
         decoding.start();
         sinceTick.start();
         ticker.start();
@@ -225,7 +242,10 @@ int main(int argc, char **argv)
                     static_cast<long long>(w.c().markers().size()));
         std::printf("   resident before %.1f MB, peak before %.1f MB, peak up to the drawn strip %.1f MB  target <= 150 MB\n",
                     rssBefore / 1024.0, peakBefore / 1024.0, peakAfter / 1024.0);
-        std::printf("   longest user-interface block (5 ms ticker gap) %.1f ms  target <= 50 ms\n", longestGapMs);
+        std::printf("   longest user-interface block (5 ms ticker gap) %.1f ms  target <= 50 ms  (ended at %.0f ms)\n",
+                    longestGapMs, longestGapEndMs);
+        std::printf("   decoded at %.0f ms (resident then %.1f MB), waveform shown at %.0f ms\n", decodedAtMs,
+                    rssAtDecodedKb / 1024.0, drawnAtMs);
 
         // 2. First position report after choosing a mark.
         const auto markOf = [&](qsizetype lesson, int index) { return w.c().document().tree().childrenOf(lesson)[size_t(index)]; };

@@ -83,6 +83,13 @@ struct StripRig {
     {
         return window->findChild<T *>(name);
     }
+    // Ends the decoding in progress; the waveform is read on another thread, and the decoding
+    // counts as done once it is drawn.
+    void finishDecoding()
+    {
+        decoder->finish(wav(4000));
+        QTRY_VERIFY(!window->controller().decoding());
+    }
     QDialog *waitWindow() const { return child<QDialog>("Waitfo"); }
     QWidget *strip() const { return child<QWidget>("Picture5"); }
     QList<QLabel *> markers() const
@@ -114,8 +121,9 @@ private slots:
         // The window itself never closes it; the end of the decoding does.
         wait->close();
         QVERIFY(wait->isVisible());
-        r.decoder->finish(wav(4000));
+        r.finishDecoding();
         QVERIFY(!wait->isVisible());
+        QVERIFY(!r.window->controller().waveform().isEmpty());
         // One wait window, whatever the decodings.
         QCOMPARE(r.window->findChildren<QDialog *>("Waitfo").size(), 1);
     }
@@ -123,7 +131,7 @@ private slots:
     void markersFollowTheLessonsMarks()
     {
         StripRig r;
-        r.decoder->finish(wav(4000));
+        r.finishDecoding();
         QCOMPARE(r.markers().size(), 3);
         QVERIFY(!r.child<QLabel>("Label2(0)")->isVisible());
         QLabel *second = r.markers().at(1);
@@ -146,7 +154,7 @@ private slots:
     void stripPressesAddAndPick()
     {
         StripRig r;
-        r.decoder->finish(wav(4000));
+        r.finishDecoding();
         const int width = r.strip()->width();
         // Right button halfway: a mark near 000:050.
         QTest::mouseClick(r.strip(), Qt::RightButton, {}, QPoint(width / 2, 20));
@@ -170,7 +178,7 @@ private slots:
     {
         QFETCH(Qt::KeyboardModifiers, modifiers);
         StripRig r;
-        r.decoder->finish(wav(4000));
+        r.finishDecoding();
         QWidget *reader = r.child<QWidget>("RichTextBox2");
         reader->setFocus();
         QAction *play = r.child<QAction>("播放");
@@ -199,7 +207,7 @@ private slots:
     void positionSliderAndLines()
     {
         StripRig r;
-        r.decoder->finish(wav(4000));
+        r.finishDecoding();
         r.player->lengthMs = 90000;
         r.player->advanceTo(83456);
         auto *slider = r.child<QSlider>("RealAudio1");
