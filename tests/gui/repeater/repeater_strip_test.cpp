@@ -50,10 +50,10 @@ struct StripRig {
     test::FakeMp3Decoder *decoder = nullptr;
     std::unique_ptr<RepeaterWindow> window;
 
-    StripRig()
+    explicit StripRig(const QString &shape = QStringLiteral("A(000:000,000:030,000:060) B(000:000)"))
     {
         env.paths.ensureFolders();
-        LibraryContent content = test::libraryOfShape(QStringLiteral("A(000:000,000:030,000:060) B(000:000)"));
+        LibraryContent content = test::libraryOfShape(shape);
         const LibraryTree tree(content);
         for (qsizetype lesson : tree.childrenOf(-1)) {
             const QString path = env.paths.mediaFolder() + QLatin1Char('/') + content.nodes.at(lesson).captionText();
@@ -149,6 +149,21 @@ private slots:
         // Another lesson: its own markers only.
         r.window->controller().selectNode(5);
         QCOMPARE(r.markers().size(), 1);
+    }
+
+    void manyMarkersAreMadeAcrossEventLoopTurns()
+    {
+        QStringList marks;
+        for (int tenths = 0; tenths < 99; ++tenths)
+            marks << QStringLiteral("000:%1").arg(tenths, 3, 10, QLatin1Char('0'));
+        StripRig r("A(" + marks.join(',') + ")");
+        r.decoder->finish(wav(4000));
+        QTRY_COMPARE(r.markers().size(), 99);
+        // In mark order, each after the one before.
+        const QList<QLabel *> shown = r.markers();
+        for (qsizetype i = 1; i < shown.size(); ++i)
+            QVERIFY(shown.at(i)->x() >= shown.at(i - 1)->x() && shown.at(i)->isVisible());
+        QVERIFY(shown.last()->x() > r.strip()->width() * 9 / 10);
     }
 
     void stripPressesAddAndPick()
