@@ -14,6 +14,7 @@
 #include "core/common/app_paths.h"
 #include "core/common/atomic_file.h"
 #include "core/common/settings_store.h"
+#include "core/repeater/lesson_rtf.h"
 #include "core/repeater/library_codec.h"
 #include "gui/repeater/repeater_window.h"
 #include "media/ffmpeg/ffmpeg_mp3_decoder.h"
@@ -93,14 +94,21 @@ void appendNode(LibraryContent &c, const QString &caption, qsizetype parent)
     c.spareLong.append(0);
 }
 
-// A lesson with a mark every `everySeconds` seconds up to `seconds`; returns its position.
-qsizetype appendLesson(LibraryContent &c, const QString &path, int seconds, int everySeconds)
+// A lesson with a mark every `everySeconds` seconds up to `seconds`; returns its position. With
+// `withText` its text holds a line per sentence after its mark, as the lessons the program makes
+// do (else its marks are written into the reader when it is first shown).
+qsizetype appendLesson(LibraryContent &c, const QString &path, int seconds, int everySeconds, bool withText = true)
 {
     const qsizetype lesson = c.nodes.size();
     appendNode(c, path, -1);
-    for (int s = 0; s < seconds; s += everySeconds)
+    QList<LessonSentence> sentences;
+    for (int s = 0; s < seconds; s += everySeconds) {
         appendNode(c, QStringLiteral("%1:%2").arg(s / 60, 3, 10, QLatin1Char('0')).arg(s % 60 * 10, 3, 10, QLatin1Char('0')),
                    lesson);
+        sentences.append({qint64(s) * 10, QStringLiteral("Sentence %1 of the lesson, read slowly.").arg(sentences.size() + 1)});
+    }
+    if (withText)
+        c.nodes[lesson].setRichTextString(lessonTextRtf(sentences));
     return lesson;
 }
 
@@ -274,7 +282,7 @@ int main(int argc, char **argv)
     if (!test::writeRampWav(ramp, RateHz, 4 * RateHz))
         return 1;
     LibraryContent rampLibrary;
-    const qsizetype rampAt = appendLesson(rampLibrary, ramp, 4, 1);
+    const qsizetype rampAt = appendLesson(rampLibrary, ramp, 4, 1, false);
     if (!writeFileAtomically(paths.defaultLibraryPath(), encodeLibrary(rampLibrary)))
         return 1;
     settings.save(QStringLiteral("mirlet"), QStringLiteral("Startup"), QStringLiteral("realindex"), QStringLiteral("1"));
