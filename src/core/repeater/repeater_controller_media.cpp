@@ -259,6 +259,8 @@ void RepeaterController::prepareWaveform(const QString &source)
         m_decoder->mp3_close();
     m_wav.close();
     m_waveReady = false;
+    m_pauses = {};
+    m_pausesReady = false;
     QFile::remove(m_paths.repeaterScratchWav());
     m_waveform.clear();
     emit waveformChanged();
@@ -279,6 +281,8 @@ void RepeaterController::onMp3Done()
         return;
     m_waveReady = m_decoder->lastError().isEmpty() && m_wav.open(m_paths.repeaterScratchWav());
     computeWaveform();
+    // Still behind the wait window: the pauses are known before the first breakpoint is set.
+    analysePauses();
     m_decoding = false;
     emit decodingChanged(false);
 }
@@ -468,6 +472,7 @@ void RepeaterController::stripPressed(double xTwips, bool addMarkHere)
 
 void RepeaterController::addMark(qsizetype lesson, qint64 tenths, MarkSource source)
 {
+    tenths = snapped(lesson, tenths);
     const QString caption = captionFromTenths(tenths);
     const qint32 length = m_clipPlayer.clip_get_length();
     const std::optional<double> x = markerLeftTwips(tenths, length, m_stripWidthTwips);
