@@ -839,7 +839,7 @@ bool LearnerWindow::eventFilter(QObject *watched, QEvent *event)
             m_session->hotKey(key->key());
             return true;
         }
-        if (widget && widget->window() == this && widget == QApplication::focusWidget()) {
+        if (widget && widget->window() == this) {
             const QChar speed = gui::speedKeyOf(key, widget);
             if (!speed.isNull()) {
                 m_session->speedKeyPressed(speed);

@@ -533,7 +533,7 @@ bool RepeaterWindow::eventFilter(QObject *watched, QEvent *event)
 bool RepeaterWindow::speedKey(QObject *watched, QKeyEvent *key)
 {
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != this || widget != QApplication::focusWidget())
+    if (!widget || widget->window() != this)
         return false;
     const QChar speed = gui::speedKeyOf(key, widget);
     if (speed.isNull())

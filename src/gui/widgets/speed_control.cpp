@@ -3,6 +3,7 @@
 #include "core/media/playback_speed.h"
 
 #include <QAbstractSpinBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -39,6 +40,7 @@ QComboBox *newSpeedCombo(QWidget *parent)
     combo->setToolTip(QStringLiteral("语速（音调不变）　热键：[ 慢一档　] 快一档　\\ 恢复 1.0×"));
     combo->setFocusPolicy(Qt::NoFocus);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->view()->setAccessibleName(QStringLiteral("语速列表"));
     for (int tenths = SlowestSpeedTenths; tenths <= FastestSpeedTenths; ++tenths)
         combo->addItem(speedCaption(tenths), tenths);
     showSpeed(combo, NormalSpeedTenths);

@@ -15,7 +15,7 @@ namespace lirra::gui {
 QComboBox *newSpeedCombo(QWidget *parent);
 // Shows the speed without reporting a choice.
 void showSpeed(QComboBox *combo, int tenths);
-// The speed key of a key press on `focus` ('[', ']' or '\\'), or a null QChar when the key is
+// The speed key of a key press on `focus` (the widget the key was sent to) ('[', ']' or '\\'), or a null QChar when the key is
 // none of them, carries Ctrl/Alt/Meta, or the focus is a text box that takes typing.
 QChar speedKeyOf(const QKeyEvent *key, const QWidget *focus);
 

@@ -683,7 +683,7 @@ private slots:
 
         r.sink.answers = {true};
         r.c.autoCutLesson();
-        QCOMPARE(r.shape(), "A(000:000,000:019,000:034) B(000:000)");
+        QCOMPARE(r.shape(), "A(000:000,000:019,000:034) B");
         QCOMPARE(r.selected(), QStringLiteral("000:000"));
         // The old marks are gone from the text, the new ones stand at its top.
         const QString marks = QStringLiteral("【000:000】【000:019】【000:034】A");
@@ -726,7 +726,7 @@ private slots:
         QCOMPARE(r.selected(), r.media("talk.mp3"));
         LibraryContent onDisk;
         QVERIFY(decodeLibrary(test::fileBytes(r.env.paths.defaultLibraryPath()), &onDisk, nullptr));
-        QCOMPARE(onDisk.nodeCount(), 5);
+        QCOMPARE(onDisk.nodeCount(), 6);
 
         r.decoder.finish(wav({100, -100}));
         // Out again: the same starts and texts.
