@@ -62,6 +62,7 @@ struct Take {
     double cpuSeconds = 0;
     double saveSeconds = 0;
     qint64 savedBytes = 0;
+    double peakAfterTakeMb = 0; // before the save
 };
 
 // Records until targetBytes are captured (or for wallMs when targetBytes is 0), then saves.
@@ -90,6 +91,7 @@ Take record(const QString &folder, qint64 targetBytes, int wallMs)
     take.wallSeconds = double(wall.elapsed()) / 1000.0;
     take.cpuSeconds = cpuSeconds() - cpu0;
     take.soundSeconds = double(lengthBytes(mci)) / 176400.0;
+    take.peakAfterTakeMb = peakMegabytes();
     const QString saved = folder + QStringLiteral("/take.wav");
     QElapsedTimer save;
     save.start();
@@ -133,9 +135,10 @@ int main(int argc, char **argv)
                 fast.soundSeconds, fast.wallSeconds, fast.soundSeconds / fast.wallSeconds,
                 fast.cpuSeconds, fast.cpuSeconds * 1000.0 / fast.soundSeconds);
     std::printf("  save %.1f MB WAV in %.2f s\n", double(fast.savedBytes) / 1e6, fast.saveSeconds);
-    std::printf("  memory growth over the take %.1f MB (target <= 10 MB); whole-process peak %.1f MB, "
-                "of which %.1f MB before the first sample\n",
-                peakMegabytes() - beforeTakeMb, peakMegabytes(), beforeTakeMb);
+    std::printf("  memory growth over the take %.1f MB (target <= 10 MB), %.1f MB more through the save; "
+                "whole-process peak %.1f MB, of which %.1f MB before the first sample\n",
+                fast.peakAfterTakeMb - beforeTakeMb, peakMegabytes() - fast.peakAfterTakeMb, peakMegabytes(),
+                beforeTakeMb);
 
     qunsetenv("SDL_DISKAUDIODELAY"); // the pace of a sound card
     const Take paced = record(dir.path(), 0, realtimeSeconds * 1000);

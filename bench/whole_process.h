@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 #include <vector>
 
 extern char **environ;
@@ -31,33 +32,44 @@ inline double monotonicMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+// Started through measure_run (see there): a program spawned straight from this process would be
+// charged with this process's memory peak.
 inline ProcessFigures runWholeProcess(const QStringList &arguments)
 {
-    std::vector<QByteArray> bytes;
+    std::vector<QByteArray> bytes{QByteArrayLiteral(LIRRA_MEASURE_RUN)};
     for (const QString &a : arguments)
         bytes.push_back(a.toLocal8Bit());
     std::vector<char *> argv;
     for (QByteArray &b : bytes)
         argv.push_back(b.data());
     argv.push_back(nullptr);
+    ProcessFigures f;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return f;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    ProcessFigures f;
-    const double start = monotonicMs();
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return f;
+    close(fds[1]);
+    QByteArray report;
+    char chunk[256];
+    for (ssize_t n; rc == 0 && (n = read(fds[0], chunk, sizeof chunk)) > 0;)
+        report.append(chunk, n);
+    close(fds[0]);
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
+    if (rc != 0 || waitpid(pid, &status, 0) != pid)
         return f;
-    f.wallMs = monotonicMs() - start;
-    f.peakMb = usage.ru_maxrss / 1024.0;
-    f.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const QList<QByteArray> fields = report.trimmed().split(' ');
+    if (fields.size() != 3)
+        return f;
+    f.wallMs = fields[0].toDouble();
+    f.peakMb = fields[1].toDouble() / 1024.0;
+    f.exitCode = fields[2].toInt();
     return f;
 }
 

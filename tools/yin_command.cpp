@@ -17,42 +17,58 @@ QString textOrNull(const std::optional<QByteArray> &bytes)
     return jsonString(fromUtf16Le(*bytes));
 }
 
-// Reads without upgrading. False (message printed) when the file cannot be read at all; a file
-// cut short is read as far as it goes, with a warning.
-bool readCourse(const QString &path, CourseDecoding *decoding)
+// False (message printed) when the file cannot be read at all; a file cut short is read as far
+// as it goes, with a warning.
+bool reportRead(const QString &path, bool read, const CourseDecoding &decoding, const QString &error)
 {
-    QString error;
-    if (!readCourseFile(path, decoding, &error)) {
+    if (!read) {
         printError(QStringLiteral("%1: cannot read course: %2\n").arg(path, error));
         return false;
     }
-    if (!decoding->whole)
+    if (!decoding.whole)
         printError(QStringLiteral("%1: warning: only %2 of %3 records could be read: %4\n")
-                       .arg(path).arg(decoding->records.size()).arg(decoding->announcedCount).arg(decoding->problem));
+                       .arg(path).arg(decoding.readCount).arg(decoding.announcedCount).arg(decoding.problem));
     return true;
 }
 
+// Reads without upgrading.
+bool readCourse(const QString &path, CourseDecoding *decoding)
+{
+    QString error;
+    return reportRead(path, readCourseFile(path, decoding, &error), *decoding, error);
+}
+
+// Writes each record as it is read, so that memory stays near the file's size: a first walk over
+// the file counts the records, a second writes them.
 int yinDump(const QString &path)
 {
     CourseDecoding course;
-    if (!readCourse(path, &course))
+    QString error;
+    if (!reportRead(path, visitCourseFile(path, [](const CourseRecord &) {}, &course, &error), course, error))
         return 1;
     JsonStream out;
     out.beginObject();
     out.add(QStringLiteral("layout"),
             jsonString(course.layout == CourseLayout::Current ? QStringLiteral("new") : QStringLiteral("old")));
-    out.add(QStringLiteral("recordCount"), course.records.size());
+    out.add(QStringLiteral("recordCount"), qint64(course.readCount));
     out.beginArray(QStringLiteral("records"));
-    for (qsizetype i = 0; i < course.records.size(); ++i) {
-        const CourseRecord &r = course.records[i];
+    qsizetype index = 0;
+    CourseDecoding again;
+    const auto writeRecord = [&](const CourseRecord &r) {
+        if (index >= course.readCount)
+            return; // the file grew between the walks: only the counted records are written
         out.addItem(JsonObject()
-                        .add(QStringLiteral("index"), i)
+                        .add(QStringLiteral("index"), index++)
                         .add(QStringLiteral("kind"), r.kind)
                         .add(QStringLiteral("learnedCount"), r.learnedCount)
                         .add(QStringLiteral("state"), r.state)
                         .add(QStringLiteral("label"), textOrNull(r.label))
                         .add(QStringLiteral("body"), textOrNull(r.body))
                         .render());
+    };
+    if (!visitCourseFile(path, writeRecord, &again, &error) || index != course.readCount) {
+        printError(QStringLiteral("%1: the course changed while it was read\n").arg(path));
+        return 1;
     }
     out.end();
     out.end();

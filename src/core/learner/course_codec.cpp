@@ -64,7 +64,8 @@ qsizetype textBytes(const std::optional<QByteArray> &value)
 
 } // namespace
 
-bool decodeCourse(const QByteArray &bytes, CourseDecoding *out, QString *error)
+bool visitCourse(const QByteArray &bytes, const std::function<void(const CourseRecord &)> &visit,
+                 CourseDecoding *out, QString *error)
 {
     QString reason;
     if (!error)
@@ -86,8 +87,8 @@ bool decodeCourse(const QByteArray &bytes, CourseDecoding *out, QString *error)
     reader.read(&skipped); // the count, read above
     if (marked)
         reader.read(&skipped);
-    result.records.reserve(std::min<qsizetype>(result.announcedCount, reader.remaining() / MinimumRecordBytes));
-    for (qint32 i = 0; i < result.announcedCount; ++i) {
+    qint32 read = 0;
+    for (; read < result.announcedCount; ++read) {
         CourseRecord record;
         QString recordError;
         if (!reader.read(&record.kind) || !reader.read(&record.learnedCount) || !reader.read(&record.state)) {
@@ -96,13 +97,27 @@ bool decodeCourse(const QByteArray &bytes, CourseDecoding *out, QString *error)
             readText(reader, "body", &record.body, &recordError);
         }
         if (!recordError.isEmpty()) {
-            result.problem = QStringLiteral("record %1 of %2: %3").arg(i + 1).arg(result.announcedCount).arg(recordError);
+            result.problem = QStringLiteral("record %1 of %2: %3").arg(read + 1).arg(result.announcedCount).arg(recordError);
             break;
         }
-        result.records.append(std::move(record));
+        visit(record);
     }
-    result.whole = result.records.size() == result.announcedCount;
+    result.readCount = read;
+    result.whole = read == result.announcedCount;
     *out = std::move(result);
+    return true;
+}
+
+bool decodeCourse(const QByteArray &bytes, CourseDecoding *out, QString *error)
+{
+    QList<CourseRecord> records;
+    // Nothing is reserved from the announced count beyond what the bytes can hold.
+    if (bytes.size() >= 4)
+        records.reserve(std::clamp<qsizetype>(qFromLittleEndian<qint32>(bytes.constData()), 0,
+                                              bytes.size() / MinimumRecordBytes));
+    if (!visitCourse(bytes, [&records](const CourseRecord &r) { records.append(r); }, out, error))
+        return false;
+    out->records = std::move(records);
     return true;
 }
 

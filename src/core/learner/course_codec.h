@@ -12,6 +12,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace lirra {
 
 constexpr qint32 CourseFormatMarker = 123456;
@@ -25,6 +27,7 @@ struct CourseDecoding {
     CourseLayout layout = CourseLayout::Current;
     qint32 announcedCount = 0;
     QList<CourseRecord> records; // the records that could be read, in file order
+    qint32 readCount = 0;        // how many records could be read
     bool whole = false;          // all announced records were read
     QString problem;             // why not whole: the first record that could not be read
 };
@@ -37,6 +40,12 @@ struct CourseDecoding {
 // the end) are returned with whole = false. Nothing is allocated from a count before it has been
 // checked against the bytes that remain.
 bool decodeCourse(const QByteArray &bytes, CourseDecoding *out, QString *error);
+
+// The same reading with the same checks, handing each record to `visit` in file order instead of
+// keeping it: out->records stays empty and out->whole tells whether every announced record was
+// visited. Memory stays that of one record, whatever the file holds.
+bool visitCourse(const QByteArray &bytes, const std::function<void(const CourseRecord &)> &visit,
+                 CourseDecoding *out, QString *error);
 
 // The exact bytes of a course file in the current layout.
 QByteArray encodeCourse(const QList<CourseRecord> &records);
