@@ -5,11 +5,14 @@
 //   peak resident memory of the whole process          target <= 150 MB
 //   longest event-loop stall during the decode         target <= 50 ms
 //   longest event-loop stall while drawing, the longest sentence included   target <= 50 ms
-// A 1 ms timer on the window's thread sees the stalls.
+// The columns are read on the runner's thread as the window does; for comparison the longest
+// sentence is also read once on the window's thread. A 1 ms timer on the window's thread sees
+// the stalls.
 //
 // Usage: learner_wave_bench [MINUTES, 60] [MP3 to make once and reuse]
 
 #include "core/common/qt_timer_factory.h"
+#include "core/common/thread_pool_runner.h"
 #include "core/common/std_random_source.h"
 #include "core/common/system_clock.h"
 #include "core/learner/lesson_wave.h"
@@ -148,26 +151,45 @@ int main(int argc, char **argv)
     }
 
     const double afterDecodeMb = peakResidentMb();
+    ThreadPoolRunner runner;
+    wave.setRunner(&runner);
+    bool ready = false;
+    QObject::connect(&wave, &LessonWave::columnsReady, &view, [&](const QList<waveform::WaveColumn> &columns) {
+        view.drawColumns(columns);
+        ready = true;
+    });
     double drawStallMs = 0;
     double longestDrawMs = 0;
+    qsizetype longestColumns = 0;
     for (int row = 0; row < 20; ++row) {
         loop.selectRow(row);
         stalls.reset();
         QElapsedTimer draw;
         draw.start();
-        const QList<waveform::WaveColumn> columns = wave.columns();
-        if (row == 19)
-            std::printf("reading the longest sentence's %lld columns: %.1f ms\n", qint64(columns.size()),
-                        draw.nsecsElapsed() / 1e6);
-        view.drawColumns(columns);
-        wave.releasePages();
+        ready = false;
+        wave.requestColumns();
+        spinUntil([&] { return ready; });
         view.repaint();
         const double ms = draw.nsecsElapsed() / 1e6;
         QCoreApplication::processEvents();
         drawStallMs = std::max(drawStallMs, stalls.longestMs());
-        if (row == 19)
+        if (row == 19) {
             longestDrawMs = ms;
+            longestColumns = view.image().isNull() ? 0 : wave.columns().size();
+            wave.releasePages();
+        }
     }
+
+    // The same sentence read on the window's thread, as before the runner.
+    wave.setRunner(nullptr);
+    stalls.reset();
+    QElapsedTimer direct;
+    direct.start();
+    wave.requestColumns();
+    view.repaint();
+    const double directMs = direct.nsecsElapsed() / 1e6;
+    QCoreApplication::processEvents();
+    const double directStallMs = stalls.longestMs();
 
     const double peakMb = peakResidentMb();
     std::printf("lesson: %d min stereo, copy %.0f MB, decoded in %.1f s\n", minutes,
@@ -177,6 +199,9 @@ int main(int argc, char **argv)
     std::printf("  of which reached by the end of the decode:       %6.1f MB\n", afterDecodeMb);
     std::printf("longest stall during the decode:                      %6.1f ms   target <= 50 ms\n", decodeStallMs);
     std::printf("longest stall while drawing (20 sentences):           %6.1f ms   target <= 50 ms\n", drawStallMs);
-    std::printf("drawing the longest sentence (to the sound's end):    %6.1f ms\n", longestDrawMs);
+    std::printf("drawing the longest sentence (%lld columns), start to picture: %6.1f ms (window free meanwhile)\n",
+                qint64(longestColumns), longestDrawMs);
+    std::printf("the longest sentence read on the window's thread instead: stall %6.1f ms (%.1f ms in all)\n",
+                directStallMs, directMs);
     return 0;
 }

@@ -18,6 +18,13 @@ constexpr int ReadAloudWidthTwips = 960;
 constexpr int ButtonHeightTwips = 420;
 constexpr int EnglishLineHeightTwips = 1400;
 constexpr int ChineseLineTopTwips = 1500;
+constexpr int DictationAnswerTopTwips = 4600;
+constexpr int DictationAnswerHeightTwips = 240;
+constexpr int PageAnswerTopTwips = 100;
+constexpr int PageAnswerBottomGapTwips = 250 - PageAnswerTopTwips; // the box is panel height - 250 high
+constexpr int LineGapTwips = 45;       // answer box to Line1
+constexpr int ButtonGapTwips = 60;     // Line1 to the buttons
+constexpr int OptionFrameGapTwips = 120;
 
 int floorDiv(int a, int b)
 {
@@ -109,13 +116,36 @@ Layout layOut(const Input &in)
     const int label1Left = floorDiv(out.picture2.width() - in.englishLineWidthTwips, 2) + 60;
     out.label1 = QRect(label1Left, 100, in.englishLineWidthTwips, EnglishLineHeightTwips);
     out.label2 = QRect(label1Left, ChineseLineTopTwips, in.englishLineWidthTwips, EnglishLineHeightTwips);
-    out.line1 = QRect(label1Left, 0, ThinLineLengthTwips, 30);
-    // "答案" ends at the English line's right edge; the read-aloud button ends just before it.
-    out.command2 = QRect(label1Left + in.englishLineWidthTwips - 600, 0, AnswerButtonWidthTwips, ButtonHeightTwips);
-    out.command6 = QRect(out.command2.left() - 1000, 0, ReadAloudWidthTwips, ButtonHeightTwips);
+    // Under the answer box: Line1, then one row with "答案" ending at the English line's right
+    // edge and the read-aloud button 1000 twips left of it. On a page the box leaves that row
+    // room at the panel's foot, so its height is the panel height - 250 less the row.
+    const int belowBoxTwips = LineGapTwips + 15 + ButtonGapTwips + ButtonHeightTwips;
+    QRect answer;
+    if (in.answerPlace == AnswerPlace::Dictation) {
+        answer = QRect(label1Left, DictationAnswerTopTwips, in.englishLineWidthTwips,
+                       std::max(DictationAnswerHeightTwips, in.answerMinHeightTwips));
+    } else {
+        const int height = out.picture2.height() - PageAnswerTopTwips - PageAnswerBottomGapTwips - belowBoxTwips;
+        answer = QRect(label1Left, PageAnswerTopTwips, in.englishLineWidthTwips, std::max(in.answerMinHeightTwips, height));
+    }
+    out.answerBox = answer;
+    out.line1 = QRect(label1Left, answer.top() + answer.height() + LineGapTwips, ThinLineLengthTwips, 15);
+    const int rowTop = out.line1.top() + out.line1.height() + ButtonGapTwips;
+    out.command2 = QRect(label1Left + in.englishLineWidthTwips - 600, rowTop, AnswerButtonWidthTwips, ButtonHeightTwips);
+    out.command6 = QRect(out.command2.left() - 1000, rowTop, ReadAloudWidthTwips, ButtonHeightTwips);
+
+    // The options panel: each frame centred by (panel width - frame width) \ 2, one under another.
+    int frameTop = OptionFrameGapTwips;
+    for (std::size_t i = 0; i < in.optionFrameSizesTwips.size(); ++i) {
+        const QSize size = in.optionFrameSizesTwips[i];
+        out.optionFrames[i] = QRect(floorDiv(out.picture3.width() - size.width(), 2), frameTop, size.width(), size.height());
+        frameTop += size.height() + OptionFrameGapTwips;
+    }
 
     out.masterSliderLeftTwips = W - 930;
     out.micSliderLeftTwips = W - 530;
+    out.toolbarLineRightTwips = {W - 165, W - 180, W - 150};
+    out.toolbarEdgeXTwips = {W - 165, W - 180};
     return out;
 }
 

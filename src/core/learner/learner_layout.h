@@ -22,8 +22,13 @@ constexpr int SplitterRightGapTwips = 1000; // the splitter stops at W - 1000
 constexpr int StripTopTwips = 705;
 constexpr int StripHeightTwips = 630;
 constexpr int ThinLineLengthTwips = 11000; // Line1
+constexpr int SliderWidthTwips = 330;       // each volume slider; they stand 400 twips apart
 // Below this client size some formula would give a negative or overlapping size.
 constexpr QSize MinimumClientPixels{760, 500};
+
+// Where the text panel's answer box stands: 4600 twips from the panel top in dictation; from
+// 100 twips down to the row of buttons at the panel's foot for the full text and exercises.
+enum class AnswerPlace { Dictation, Page };
 
 struct Input {
     int outerWidthTwips = 0;  // W
@@ -33,6 +38,10 @@ struct Input {
     bool recordingWave = false; // "录音波形图"
     int splitterLeftTwips = FirstSplitterLeftTwips; // a, as clampSplitterLeft left it
     int englishLineWidthTwips = 0; // Label1
+    AnswerPlace answerPlace = AnswerPlace::Dictation;
+    int answerMinHeightTwips = 0; // the answer box's one line of text in its font, frame included
+    // The options panel's frames "学习模式", "选项设置", "播放顺序", as they want to be.
+    std::array<QSize, 3> optionFrameSizesTwips{};
 };
 
 struct Layout {
@@ -50,11 +59,18 @@ struct Layout {
     std::array<QRect, 4> command7;  // the arrow buttons
     std::array<QRect, 2> label8;    // the shift labels
     int sentenceTextColumnTwips = 0; // "原文" and "译文", both lists
-    // In Picture2.
-    QRect label1, label2, line1, command2, command6;
+    // In Picture2: the English and Chinese lines, the answer box, the thin line under it, "答案"
+    // and "Lirra朗读" (on one row under the line).
+    QRect label1, label2, answerBox, line1, command2, command6;
+    // In Picture3: the three frames one under another, each centred on its own.
+    std::array<QRect, 3> optionFrames;
     // The two volume sliders' left edges.
     int masterSliderLeftTwips = 0;
     int micSliderLeftTwips = 0;
+    // The toolbar's frame lines, in client x: the right ends of the top, second and bottom
+    // lines (each starts at 0) and the x of the two vertical edge lines at the right end.
+    std::array<int, 3> toolbarLineRightTwips{};
+    std::array<int, 2> toolbarEdgeXTwips{};
 };
 
 // W and H from the client size in pixels.

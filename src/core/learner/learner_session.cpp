@@ -45,6 +45,7 @@ LearnerSession::LearnerSession(const LearnerPorts &ports, QObject *parent)
 {
     if (ports.recordingControl)
         m_ownVoice = std::make_unique<OwnVoice>(*ports.recordingControl, ports.timers, ports.paths.recorderWav());
+    m_lessonWave->setRunner(ports.waveRunner);
     m_loop->setHost(this);
     m_firstPlay->setInterval(0);
     connect(m_firstPlay.get(), &Timer::timeout, this, [this] { m_loop->playSentence(); });

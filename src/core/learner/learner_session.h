@@ -56,6 +56,8 @@ struct LearnerPorts {
     Mp3Decoder *decoder = nullptr;
     MultimediaControl *recordingControl = nullptr;
     LauncherPort *launcher = nullptr; // "选择录音源"
+    // Reads the lesson copy's columns away from the window's thread; null reads at once.
+    BackgroundRunner *waveRunner = nullptr;
     FileDialogPort *dialogs = nullptr;  // "导出字幕"; without it nothing is exported
 };
 

@@ -13,7 +13,13 @@
 // the player on a 10 ms timer that runs while the player plays; when the cursor passes the mark
 // the timer plays again from the loop start, so the stretch repeats (an end at the mark would
 // stop the player and with it the timer).
+//
+// Reading a long sentence's columns touches a page of the copy per column, which costs a page
+// fault each: with a runner the columns are read on another thread and delivered by
+// columnsReady, so the window never waits for the disk. A newer request, a new decode or close()
+// supersede a read in progress; the mapping is released only once no read is using it.
 
+#include "core/common/background_runner.h"
 #include "core/common/timer_factory.h"
 #include "core/learner/sentence_loop.h"
 #include "core/learner/waveform_view.h"
@@ -24,6 +30,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -56,6 +63,12 @@ public:
     std::optional<std::pair<qint64, qint64>> sentenceSpanMs() const;
     // The selected sentence's columns for the view's width; empty without samples.
     QList<waveform::WaveColumn> columns() const;
+    // Where requestColumns reads; null reads at once on the calling thread.
+    void setRunner(BackgroundRunner *runner) { m_runner = runner; }
+    // The selected sentence's columns, delivered by columnsReady: at once without a runner or
+    // without anything to read, else when the runner has read them (superseded requests deliver
+    // nothing). The copy's pages are let go after the reading.
+    void requestColumns();
     // Drops the copy's pages from memory after a drawing.
     void releasePages() const { m_samples.releasePages(); }
 
@@ -67,6 +80,7 @@ public:
 signals:
     void redrawRequested(); // draw the sentence again (columns())
     void marksChanged();    // move the cursor and the mark
+    void columnsReady(const QList<lirra::waveform::WaveColumn> &columns);
 
 private:
     void onDecoded();
@@ -74,6 +88,21 @@ private:
     void onPlayingChanged(bool playing);
     void onCursorTimer();
     void play(qint64 fromMs, qint64 toMs);
+    // Stops every read of the mapping and returns once none is running.
+    void stopReads();
+    // What a read of the current sentence needs, taken on this thread; nullopt when there is
+    // nothing to read.
+    struct ColumnRead {
+        waveform::SampleClock clock;
+        qint64 startMs = 0;
+        qint64 endMs = 0;
+        int widthTwips = 0;
+    };
+    std::optional<ColumnRead> columnRead() const;
+    static QList<waveform::WaveColumn> readColumns(const ColumnRead &read, const WavSampleView &samples,
+                                                   const std::function<bool()> &cancelled);
+
+    struct ReadGate;
 
     MultimediaControl &m_control;
     SentenceLoop &m_loop;
@@ -84,6 +113,8 @@ private:
     waveform::WaveMarks m_marks;
     int m_widthTwips = 0;
     bool m_drawing = true;
+    BackgroundRunner *m_runner = nullptr;
+    std::shared_ptr<ReadGate> m_gate;
 };
 
 } // namespace lirra

@@ -3,6 +3,7 @@
 #include "gui/widgets/image_list3.h"
 #include "gui/widgets/menu_decoration.h"
 
+#include "core/common/thread_pool_runner.h"
 #include "core/learner/learner_choices.h"
 #include "gui/common/volume_slider_binder.h"
 #include "gui/learner/caption_bar.h"
@@ -11,6 +12,7 @@
 #include "gui/widgets/desktop_launcher.h"
 #include "gui/widgets/speed_control.h"
 #include "gui/learner/sentence_edit_controls.h"
+#include "gui/learner/toolbar_frame_lines.h"
 #include "gui/learner/learner_answer_box.h"
 #include "gui/widgets/answer_box.h"
 #include "gui/widgets/rich_text_box.h"
@@ -51,7 +53,6 @@
 namespace lirra {
 
 namespace {
-constexpr int TwipsPerPixel = 15;
 const QString SongTi = QStringLiteral("宋体");
 
 QColor toQColor(RgbColor c) { return QColor(c.red, c.green, c.blue); }
@@ -106,11 +107,12 @@ LearnerWindow::LearnerWindow(const AppPaths &paths, const SettingsStore &setting
     m_launcher = std::make_unique<gui::DesktopLauncher>();
     if (!m_media.dialogs)
         m_ownDialogs = std::make_unique<gui::DesktopFileDialogs>(this);
+    m_waveRunner = std::make_unique<ThreadPoolRunner>();
 
     m_session = std::make_unique<LearnerSession>(LearnerPorts{*m_media.control, *m_media.voice, m_timers, m_clock,
                                                               m_timeOfDay, m_random, m_messages, m_settings, m_paths,
                                                               m_media.decoder.get(), m_media.recordingControl.get(),
-                                                              m_launcher.get(),
+                                                              m_launcher.get(), m_waveRunner.get(),
                                                               m_media.dialogs ? m_media.dialogs : m_ownDialogs.get()});
     buildToolbar();
     // The controls are placed by the layout formulas, in twips, on one client surface.
@@ -200,13 +202,12 @@ void LearnerWindow::buildToolbar()
     connect(exportSubtitles, &QAction::triggered, this, [this] { m_session->exportLessonSubtitles(); });
     m_toolbar->addSeparator();
 
-    m_volumeSliders = new VolumeSliderBinder(nullptr, this);
+    // The sliders and the frame lines stand at the toolbar's right end where the layout puts
+    // them; the buttons stay left of them.
+    m_volumeSliders = new VolumeSliderBinder(m_toolbar, this);
     m_speakerSlider = m_volumeSliders->speakerSlider();
     m_micSlider = m_volumeSliders->micSlider();
-    for (QSlider *slider : {m_speakerSlider, m_micSlider}) {
-        slider->setFixedHeight(40);
-        m_toolbar->addWidget(slider);
-    }
+    m_toolbarLines = new ToolbarFrameLines(m_toolbar);
     m_toolbar->addSeparator();
     for (const char16_t *key : {u"帮助", u"主页"}) {
         QAction *action = m_toolbar->addAction(QString::fromUtf16(key));
@@ -316,19 +317,20 @@ QWidget *LearnerWindow::buildOptionsPanel()
                             QStringLiteral("清除记忆记录"));
     auto *clearLearned = named(new QPushButton(QStringLiteral("清除已学数量")), QStringLiteral("Command4"),
                                QStringLiteral("清除已学数量"));
+    // The frames stand one under another, so each is laid out wide and low.
     auto *modeLayout = new QGridLayout(modeFrame);
     modeLayout->addWidget(golden, 0, 0, 1, 4);
-    modeLayout->addWidget(free, 1, 0, 1, 4);
-    modeLayout->addWidget(new QLabel(QStringLiteral("从第")), 2, 0);
-    modeLayout->addWidget(m_startDay, 2, 1);
-    modeLayout->addWidget(new QLabel(QStringLiteral("天学起")), 2, 2);
-    modeLayout->addWidget(m_changeStartDay, 2, 3);
-    modeLayout->addWidget(new QLabel(QStringLiteral("初学")), 3, 0);
-    modeLayout->addWidget(m_planCounts[0], 3, 1);
-    modeLayout->addWidget(new QLabel(QStringLiteral("复习")), 3, 2);
-    modeLayout->addWidget(m_planCounts[1], 3, 3);
-    modeLayout->addWidget(clearPlan, 4, 0, 1, 2);
-    modeLayout->addWidget(clearLearned, 4, 2, 1, 2);
+    modeLayout->addWidget(free, 0, 4, 1, 4);
+    modeLayout->addWidget(new QLabel(QStringLiteral("从第")), 1, 0);
+    modeLayout->addWidget(m_startDay, 1, 1);
+    modeLayout->addWidget(new QLabel(QStringLiteral("天学起")), 1, 2);
+    modeLayout->addWidget(m_changeStartDay, 1, 3);
+    modeLayout->addWidget(new QLabel(QStringLiteral("初学")), 1, 4);
+    modeLayout->addWidget(m_planCounts[0], 1, 5);
+    modeLayout->addWidget(new QLabel(QStringLiteral("复习")), 1, 6);
+    modeLayout->addWidget(m_planCounts[1], 1, 7);
+    modeLayout->addWidget(clearPlan, 2, 0, 1, 4);
+    modeLayout->addWidget(clearLearned, 2, 4, 1, 4);
 
     auto *optionFrame = named(new QGroupBox(QStringLiteral("选项设置")), QStringLiteral("Frame2"), QStringLiteral("选项设置"));
     const QString checkCaptions[4] = {QStringLiteral("显示英文"), QStringLiteral("显示中文"), QStringLiteral("朗读中文"),
@@ -336,22 +338,22 @@ QWidget *LearnerWindow::buildOptionsPanel()
     auto *optionLayout = new QGridLayout(optionFrame);
     for (int i = 0; i < 4; ++i) {
         m_checks[i] = named(new QCheckBox(checkCaptions[i]), QStringLiteral("Check2(%1)").arg(i), checkCaptions[i]);
-        optionLayout->addWidget(m_checks[i], i / 2, i % 2);
+        optionLayout->addWidget(m_checks[i], 0, i);
         connect(m_checks[i], &QCheckBox::clicked, this, [this, i](bool on) { m_session->setCheck(i, on); });
     }
     m_plays = makeCombo(QStringLiteral("Combo2"), QStringLiteral("每句播放次数"), playsPerSentenceChoices());
     m_pause = makeCombo(QStringLiteral("Combo3"), QStringLiteral("间隔秒数"), pauseChoices());
-    optionLayout->addWidget(new QLabel(QStringLiteral("每句播放次数")), 2, 0);
-    optionLayout->addWidget(m_plays, 2, 1);
-    optionLayout->addWidget(new QLabel(QStringLiteral("间隔秒数")), 3, 0);
-    optionLayout->addWidget(m_pause, 3, 1);
+    optionLayout->addWidget(new QLabel(QStringLiteral("每句播放次数")), 1, 0);
+    optionLayout->addWidget(m_plays, 1, 1);
+    optionLayout->addWidget(new QLabel(QStringLiteral("间隔秒数")), 1, 2);
+    optionLayout->addWidget(m_pause, 1, 3);
     m_playbackWaveCheck = named(new QCheckBox(QStringLiteral("放音波形图")), QStringLiteral("Check3"), QStringLiteral("放音波形图"));
     m_recordingWaveCheck = named(new QCheckBox(QStringLiteral("录音波形图")), QStringLiteral("Check1"), QStringLiteral("录音波形图"));
-    optionLayout->addWidget(m_playbackWaveCheck, 4, 0);
-    optionLayout->addWidget(m_recordingWaveCheck, 4, 1);
+    optionLayout->addWidget(m_playbackWaveCheck, 2, 0);
+    optionLayout->addWidget(m_recordingWaveCheck, 2, 1);
     auto *recordingSource = named(new QPushButton(QStringLiteral("选择录音源")), QStringLiteral("Command8"),
                                   QStringLiteral("选择录音源"));
-    optionLayout->addWidget(recordingSource, 5, 0, 1, 2);
+    optionLayout->addWidget(recordingSource, 2, 2, 1, 2);
     // Only a release with the mouse (or the keyboard's toggle) changes an option.
     connect(m_playbackWaveCheck, &QCheckBox::clicked, this, [this](bool on) { m_session->setWaveOption(true, on); });
     connect(m_recordingWaveCheck, &QCheckBox::clicked, this, [this](bool on) { m_session->setWaveOption(false, on); });
@@ -363,14 +365,14 @@ QWidget *LearnerWindow::buildOptionsPanel()
     auto *random = named(new QRadioButton(QStringLiteral("随机播放")), QStringLiteral("Option3(1)"), QStringLiteral("随机播放"));
     m_order->addButton(sequential, 0);
     m_order->addButton(random, 1);
-    auto *orderLayout = new QVBoxLayout(orderFrame);
+    auto *orderLayout = new QHBoxLayout(orderFrame);
     orderLayout->addWidget(sequential);
     orderLayout->addWidget(random);
 
-    auto *layout = new QHBoxLayout(panel);
-    for (QGroupBox *frame : {modeFrame, optionFrame, orderFrame})
-        layout->addWidget(frame, 0, Qt::AlignTop);
-    layout->addStretch();
+    // Placed by the layout (layOutWindow), each centred in the panel.
+    m_optionFrames = {modeFrame, optionFrame, orderFrame};
+    for (QGroupBox *frame : m_optionFrames)
+        frame->setParent(panel);
 
     connect(m_studyMode, &QButtonGroup::idClicked, this, [this](int id) { m_session->chooseStudyMode(id == 0); });
     connect(m_changeStartDay, &QPushButton::clicked, this, [this] { m_session->changeStartDay(m_startDay->text()); });
@@ -529,34 +531,21 @@ void LearnerWindow::refreshLines()
 
 void LearnerWindow::layoutTextPanel()
 {
-    const int width = m_textPanel->width();
-    const int height = m_textPanel->height();
     const Qt::Alignment align = (m_session->textPanel().linesCentred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
     m_englishLine->setAlignment(align);
     m_chineseLine->setAlignment(align);
-    const int margin = 10;
-    const int dictationTop = 4600 / TwipsPerPixel;
-    const int lineHeight = std::max(40, (dictationTop - 2 * margin) / 2);
-    m_englishLine->setGeometry(margin, margin, width - 2 * margin, lineHeight);
-    m_chineseLine->setGeometry(margin, margin + lineHeight, width - 2 * margin, lineHeight);
-    const int boxHeight = std::max(240 / TwipsPerPixel, m_answerBox->fontMetrics().height() + 12);
-    switch (m_session->textPanel().answer) {
-    case AnswerPlacement::Dictation:
-        m_answerBox->setGeometry(margin, dictationTop, width - 2 * margin, boxHeight);
-        break;
-    case AnswerPlacement::Page:
-        m_answerBox->setGeometry(margin, 100 / TwipsPerPixel, width - 2 * margin,
-                                 std::max(boxHeight, height - 250 / TwipsPerPixel - 40));
-        break;
-    case AnswerPlacement::Hidden:
-        break;
-    }
-    const int below = m_answerBox->geometry().bottom() + 6;
-    m_thinLine->setGeometry(margin, below, width - 2 * margin, 2);
-    const QSize button = m_answerButton->sizeHint().expandedTo(QSize(90, 28));
-    m_answerButton->setGeometry(width - margin - button.width(), below + 8, button.width(), button.height());
-    const QSize read = m_readAloudButton->sizeHint().expandedTo(QSize(110, 28));
-    m_readAloudButton->setGeometry(width - margin - read.width(), height - read.height() - 6, read.width(), read.height());
+    using learner_layout::toPixels;
+    const learner_layout::Layout l = learner_layout::layOut(layoutInput());
+    // The panel area is the list panel's rectangle; the text panel stands in it at its own offset.
+    const QPoint offset = toPixels(l.picture2).topLeft() - toPixels(l.picture1).topLeft();
+    auto place = [offset](QWidget *w, const QRect &twips) { w->setGeometry(toPixels(twips).translated(offset)); };
+    place(m_englishLine, l.label1);
+    place(m_chineseLine, l.label2);
+    if (m_session->textPanel().answer != AnswerPlacement::Hidden)
+        place(m_answerBox, l.answerBox);
+    place(m_thinLine, l.line1);
+    place(m_answerButton, l.command2);
+    place(m_readAloudButton, l.command6);
 }
 
 void LearnerWindow::refreshLessonList()
@@ -664,6 +653,7 @@ void LearnerWindow::bindWaveforms()
 {
     LessonWave &wave = m_session->lessonWave();
     connect(&wave, &LessonWave::redrawRequested, this, &LearnerWindow::redrawLessonWave);
+    connect(&wave, &LessonWave::columnsReady, m_playbackView, &WaveView::drawColumns);
     connect(&wave, &LessonWave::marksChanged, this, [this] { m_playbackView->setMarks(m_session->lessonWave().marks()); });
     connect(m_playbackView, &WaveView::pressed, &wave, &LessonWave::click);
     connect(m_playbackView, &WaveView::doubleClicked, &wave, &LessonWave::doubleClick);
@@ -704,9 +694,8 @@ void LearnerWindow::refreshOwnVoiceButtons()
 
 void LearnerWindow::redrawLessonWave()
 {
-    const LessonWave &wave = m_session->lessonWave();
-    m_playbackView->drawColumns(wave.columns());
-    wave.releasePages();
+    // The picture follows when the columns are read (columnsReady); the old one stays till then.
+    m_session->lessonWave().requestColumns();
 }
 
 void LearnerWindow::redrawOwnVoice()
@@ -733,6 +722,13 @@ learner_layout::Input LearnerWindow::layoutInput() const
     input.splitterLeftTwips = learner_layout::clampSplitterLeft(m_splitterLeftTwips, outer.width());
     // The English line is as wide as the thin line under it, or as the panel allows.
     input.englishLineWidthTwips = std::min(learner_layout::ThinLineLengthTwips, outer.width() - 195 - 120);
+    input.answerPlace = m_session->textPanel().answer == AnswerPlacement::Page ? learner_layout::AnswerPlace::Page
+                                                                               : learner_layout::AnswerPlace::Dictation;
+    input.answerMinHeightTwips = learner_layout::toTwips(m_answerBox->fontMetrics().height() + 12);
+    for (std::size_t i = 0; i < m_optionFrames.size(); ++i) {
+        const QSize wanted = m_optionFrames[i]->sizeHint();
+        input.optionFrameSizesTwips[i] = QSize(learner_layout::toTwips(wanted.width()), learner_layout::toTwips(wanted.height()));
+    }
     return input;
 }
 
@@ -778,6 +774,12 @@ void LearnerWindow::layOutWindow()
         if (auto *w = m_listsPanel->findChild<QWidget *>(QStringLiteral("Label8(%1)").arg(i)))
             w->setGeometry(toPixels(l.label8[i]));
 
+    const QPoint optionsOffset = toPixels(l.picture3).topLeft() - toPixels(l.picture1).topLeft();
+    for (std::size_t i = 0; i < m_optionFrames.size(); ++i)
+        m_optionFrames[i]->setGeometry(toPixels(l.optionFrames[i]).translated(optionsOffset));
+    layoutTextPanel();
+    layOutToolbar(l);
+
     // The cached images are drawn again only when their view's width changed.
     const int playbackTwips = learner_layout::toTwips(m_playbackView->width());
     if (playbackTwips != m_session->lessonWave().viewWidthTwips()) {
@@ -789,6 +791,29 @@ void LearnerWindow::layOutWindow()
     if (voice && recordingTwips != voice->viewWidthTwips()) {
         voice->setViewWidthTwips(recordingTwips);
         redrawOwnVoice();
+    }
+}
+
+void LearnerWindow::layOutToolbar(const learner_layout::Layout &l)
+{
+    using learner_layout::toPixels;
+    const int x0 = m_toolbar->x(); // the formulas count x from the client's left
+    const int height = m_toolbar->height();
+    const int sliderWidth = toPixels(learner_layout::SliderWidthTwips);
+    m_speakerSlider->setGeometry(toPixels(l.masterSliderLeftTwips) - x0, 2, sliderWidth, height - 4);
+    m_micSlider->setGeometry(toPixels(l.micSliderLeftTwips) - x0, 2, sliderWidth, height - 4);
+    // The buttons keep left of the sliders (further ones go behind the toolbar's extension).
+    const int reserved = std::max(0, m_toolbar->width() - m_speakerSlider->x() + 4);
+    if (m_toolbar->contentsMargins().right() != reserved)
+        m_toolbar->setContentsMargins(0, 0, reserved, 0);
+    m_toolbarLines->setGeometry(m_toolbar->rect());
+    m_toolbarLines->setLines({toPixels(l.toolbarLineRightTwips[0]) - x0, toPixels(l.toolbarLineRightTwips[1]) - x0,
+                              toPixels(l.toolbarLineRightTwips[2]) - x0},
+                             {toPixels(l.toolbarEdgeXTwips[0]) - x0, toPixels(l.toolbarEdgeXTwips[1]) - x0});
+    m_toolbarLines->raise();
+    for (QSlider *slider : {m_speakerSlider, m_micSlider}) {
+        slider->raise();
+        slider->show();
     }
 }
 

@@ -20,6 +20,7 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <memory>
 
 class QAction;
@@ -28,6 +29,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -45,6 +47,8 @@ class MenuDecoration;
 
 namespace lirra {
 
+class ThreadPoolRunner;
+class ToolbarFrameLines;
 class VolumeSliderBinder;
 
 namespace gui {
@@ -112,6 +116,7 @@ private:
     void bindWaveforms();
     void applyWaveOptions();
     void layOutWindow();
+    void layOutToolbar(const learner_layout::Layout &layout);
     learner_layout::Input layoutInput() const;
     void redrawLessonWave();
     void redrawOwnVoice();
@@ -126,6 +131,7 @@ private:
     std::unique_ptr<LauncherPort> m_launcher;
     std::unique_ptr<FileDialogPort> m_ownDialogs;
     QComboBox *m_speedCombo = nullptr;
+    std::unique_ptr<ThreadPoolRunner> m_waveRunner; // outlives the session, whose reads it runs
     QtTimerFactory m_timers;
     SystemClock m_clock;
     SystemTimeOfDay m_timeOfDay;
@@ -139,6 +145,7 @@ private:
     VolumeSliderBinder *m_volumeSliders = nullptr;
     QSlider *m_speakerSlider = nullptr;
     QSlider *m_micSlider = nullptr;
+    ToolbarFrameLines *m_toolbarLines = nullptr;
     QStackedWidget *m_panels = nullptr;
     WaveView *m_playbackView = nullptr;  // Picture4
     WaveView *m_recordingView = nullptr; // Picture6
@@ -173,6 +180,7 @@ private:
     QComboBox *m_plays = nullptr;
     QComboBox *m_pause = nullptr;
     QButtonGroup *m_order = nullptr;
+    std::array<QGroupBox *, 3> m_optionFrames{}; // "学习模式", "选项设置", "播放顺序"
 };
 
 } // namespace lirra

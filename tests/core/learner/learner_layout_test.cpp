@@ -9,7 +9,9 @@ namespace {
 Input inputFor(QSize clientPixels, bool playback = true, bool recording = false, int splitter = FirstSplitterLeftTwips)
 {
     const QSize outer = outerSizeTwips(clientPixels);
-    return {outer.width(), outer.height(), clientPixels.width() * TwipsPerPixel, playback, recording, splitter, 11000};
+    Input input{outer.width(), outer.height(), clientPixels.width() * TwipsPerPixel, playback, recording, splitter, 11000};
+    input.answerMinHeightTwips = 390;
+    return input;
 }
 
 QList<QRect> listPanelControls(const Layout &l)
@@ -155,6 +157,70 @@ private slots:
         QVERIFY(l.picture4.width() > 0 && l.picture6.width() > 0);
         QVERIFY(l.label1.left() >= 0 && l.label1.right() < l.picture2.width());
         QVERIFY(l.command6.left() >= 0);
+    }
+
+    void textPanelRows_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<AnswerPlace>("place");
+        QTest::addColumn<QRect>("answerBox");
+        QTest::newRow("dictation: 4600 down, one line of text high")
+            << QSize(1000, 700) << AnswerPlace::Dictation << QRect(2022, 4600, 11000, 390);
+        // 8805-twip panel: from 100 to the panel height - 250, less the row of buttons under it.
+        QTest::newRow("page") << QSize(1000, 700) << AnswerPlace::Page << QRect(2022, 100, 11000, 8805 - 250 - 540);
+        QTest::newRow("dictation at the minimum size") << MinimumClientPixels << AnswerPlace::Dictation
+                                                       << QRect(222, 4600, 11000, 390);
+        QTest::newRow("page at the minimum size") << MinimumClientPixels << AnswerPlace::Page
+                                                  << QRect(222, 100, 11000, 5805 - 250 - 540);
+    }
+    void textPanelRows()
+    {
+        QFETCH(QSize, client);
+        QFETCH(AnswerPlace, place);
+        QFETCH(QRect, answerBox);
+        Input input = inputFor(client);
+        input.answerPlace = place;
+        const Layout l = layOut(input);
+        QCOMPARE(l.answerBox, answerBox);
+        QCOMPARE(l.label2.left(), l.label1.left());
+        QCOMPARE(l.line1, QRect(l.label1.left(), answerBox.bottom() + 1 + 45, 11000, 15));
+        QCOMPARE(l.command2.top(), l.line1.bottom() + 1 + 60);
+        QCOMPARE(l.command2.right() + 1, l.label1.left() + l.label1.width());
+        QCOMPARE(l.command6.left(), l.command2.left() - 1000);
+        QCOMPARE(l.command6.top(), l.command2.top());
+        QVERIFY(!l.command6.intersects(l.command2));
+        // Everything within the panel, the lines above the answer box.
+        for (const QRect &r : {l.label1, l.label2, l.answerBox, l.line1, l.command2, l.command6})
+            QVERIFY(r.left() >= 0 && r.right() < l.picture2.width() && r.bottom() < l.picture2.height());
+        if (place == AnswerPlace::Dictation)
+            QVERIFY(l.label2.bottom() < l.answerBox.top());
+        QCOMPARE(l.command2.bottom() + 1, place == AnswerPlace::Page ? l.picture2.height() - 150 : l.command2.bottom() + 1);
+    }
+
+    void optionFramesCentredOneUnderAnother()
+    {
+        Input input = inputFor({1000, 700}); // Picture3 14 925 wide
+        input.optionFrameSizesTwips = {QSize(6000, 2000), QSize(8001, 1500), QSize(3000, 800)};
+        const Layout l = layOut(input);
+        QCOMPARE(l.optionFrames[0], QRect(4462, 120, 6000, 2000));
+        QCOMPARE(l.optionFrames[1], QRect(3462, 2240, 8001, 1500)); // (14 925 - 8001) \ 2
+        QCOMPARE(l.optionFrames[2], QRect(5962, 3860, 3000, 800));
+        // A frame wider than the panel overhangs both its sides (a floor division).
+        input.optionFrameSizesTwips[0] = QSize(15000, 100);
+        QCOMPARE(layOut(input).optionFrames[0].left(), -38);
+    }
+
+    void toolbarSlidersAndFrameLines()
+    {
+        const Layout l = layOut(inputFor({1000, 700})); // W = 15 120, client 15 000 wide
+        QCOMPARE(l.masterSliderLeftTwips, 15120 - 930);
+        QCOMPARE(l.micSliderLeftTwips, 15120 - 530);
+        QCOMPARE(l.toolbarLineRightTwips, (std::array<int, 3>{15120 - 165, 15120 - 180, 15120 - 150}));
+        QCOMPARE(l.toolbarEdgeXTwips, (std::array<int, 2>{15120 - 165, 15120 - 180}));
+        // The sliders stand side by side left of the edge lines, all inside the client area.
+        QVERIFY(l.masterSliderLeftTwips + SliderWidthTwips < l.micSliderLeftTwips);
+        QVERIFY(l.micSliderLeftTwips + SliderWidthTwips < l.toolbarEdgeXTwips[1]);
+        QVERIFY(l.toolbarLineRightTwips[2] < 15000);
     }
 
     void pixels()

@@ -1,5 +1,6 @@
 #include "core/learner/lesson_wave.h"
 
+#include "core/common/thread_pool_runner.h"
 #include "core/learner/sentence_list.h"
 #include "core/media/wav_header.h"
 #include "support/fakes/fake_mp3_decoder.h"
@@ -50,6 +51,27 @@ QList<CourseRecord> lessonRecords()
     }
     return records;
 }
+
+// Keeps the work and its completion until the test runs them.
+class DeferredRunner : public BackgroundRunner {
+public:
+    QList<std::pair<std::function<void()>, std::function<void()>>> pending;
+    void run(std::function<void()> work, std::function<void()> done) override
+    {
+        pending.append({std::move(work), std::move(done)});
+    }
+    void runAll()
+    {
+        for (const auto &[work, done] : std::exchange(pending, {})) {
+            work();
+            done();
+        }
+    }
+};
+
+using Columns = QList<waveform::WaveColumn>;
+
+Columns deliveredAt(const QSignalSpy &spy, qsizetype i) { return spy.at(i).at(0).value<Columns>(); }
 
 struct Rig {
     Rig()
@@ -190,6 +212,64 @@ private slots:
         rig.wave.setDrawing(false);
         rig.loop.playRowOnce(1);
         QCOMPARE(redraw.size(), 1);
+    }
+
+    void columnsAreReadByTheRunnerAndOnlyTheLatestRequestIsDelivered()
+    {
+        Rig rig;
+        DeferredRunner runner;
+        rig.wave.setRunner(&runner);
+        QSignalSpy ready(&rig.wave, &LessonWave::columnsReady);
+        // Nothing to read: delivered at once, empty.
+        rig.wave.requestColumns();
+        QCOMPARE(ready.size(), 1);
+        QVERIFY(deliveredAt(ready, 0).isEmpty());
+        QVERIFY(runner.pending.isEmpty());
+
+        rig.wave.decode(u"/media/第1课.mp3"_qs);
+        rig.decoder.finish(copyOf(8000));
+        rig.wave.requestColumns();
+        QCOMPARE(ready.size(), 1); // read on the runner, not here
+        const Columns firstSentence = rig.wave.columns();
+        rig.loop.selectRow(2); // the sentence changes before the read ran
+        rig.wave.requestColumns();
+        runner.runAll();
+        QCOMPARE(ready.size(), 2);
+        const Columns last = deliveredAt(ready, 1);
+        QVERIFY(!last.isEmpty());
+        QCOMPARE(last, rig.wave.columns());
+        QVERIFY(last != firstSentence);
+
+        // A read still waiting when the copy goes never touches it and delivers nothing.
+        rig.wave.requestColumns();
+        rig.wave.decode(u"/media/第2课.mp3"_qs);
+        runner.runAll();
+        rig.wave.requestColumns();
+        rig.wave.close();
+        runner.runAll();
+        QCOMPARE(ready.size(), 3);
+        QVERIFY(deliveredAt(ready, 2).isEmpty()); // the request between, with no copy
+    }
+
+    void readsOnAnotherThreadMatchTheDirectRead()
+    {
+        Rig rig;
+        rig.wave.decode(u"/media/第1课.mp3"_qs);
+        rig.decoder.finish(copyOf(8000));
+        ThreadPoolRunner runner;
+        rig.wave.setRunner(&runner);
+        QSignalSpy ready(&rig.wave, &LessonWave::columnsReady);
+        // Closed while the read may be running: it stops before the mapping goes.
+        rig.wave.requestColumns();
+        rig.wave.close();
+        rig.wave.decode(u"/media/第1课.mp3"_qs);
+        rig.decoder.finish(copyOf(8000));
+        rig.loop.selectRow(1);
+        rig.wave.requestColumns();
+        QVERIFY(ready.wait(5000));
+        QCOMPARE(ready.size(), 1);
+        QVERIFY(!deliveredAt(ready, 0).isEmpty());
+        QCOMPARE(deliveredAt(ready, 0), rig.wave.columns());
     }
 };
 

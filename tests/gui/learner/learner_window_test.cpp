@@ -228,10 +228,14 @@ private slots:
         WavHeader header;
         header.format = PcmFormat{1000, 1, 16};
         header.dataBytes = 120000;
+        QSignalSpy drawn(&rig.window->session().lessonWave(), &LessonWave::columnsReady);
         rig.decoder->finish(header.toBytes() + QByteArray(120000, '\x10'));
         QVERIFY(!rig.control->takeCalls().contains(u"command play"_qs));
         auto *playback = rig.find<WaveView>(u"Picture4"_qs);
-        QVERIFY(!playback->image().isNull());
+        // The columns are read on another thread; the picture is drawn when they arrive.
+        QVERIFY(drawn.wait(5000));
+        QVERIFY(!drawn.last().at(0).value<QList<waveform::WaveColumn>>().isEmpty());
+        QCOMPARE(playback->image().pixelColor(0, learner_layout::toPixels(waveform::CentreYTwips - 30)), QColor(0, 255, 0));
         QTest::mouseClick(playback, Qt::LeftButton, {}, QPoint(0, 10));
         const QStringList calls = rig.control->takeCalls();
         QVERIFY2(calls.contains(u"command play"_qs), qPrintable(calls.join(u", "_qs)));
