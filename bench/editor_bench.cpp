@@ -1,7 +1,8 @@
 // The repeater's editor holding a lesson text of about 1 MB (time marks, English sentences and
 // their Chinese lines, some words bold and coloured), offscreen, with its ten-step undo bound.
-// Times one keystroke with the snapshot it takes, and one undo step, each with the window events
-// it leaves behind. Target: each ≤ 50 ms.
+// Times one keystroke with the snapshot it takes, one undo step and one redo step, each with the
+// window events it leaves behind. Target: each ≤ 50 ms. Checks afterwards that the text on
+// screen is the stored snapshot the undo binding says it shows.
 
 #include "gui/widgets/rich_text_box.h"
 #include "gui/widgets/rich_text_undo.h"
@@ -107,5 +108,9 @@ int main(int argc, char **argv)
     const Figure step = measure([&] { undo.undo(); });
     report("one undo step", step);
     std::printf("undo depth reached: %d\n", undo.ring().depth());
-    return 0;
+    const Figure back = measure([&] { undo.redo(); });
+    report("one redo step", back);
+    const bool same = editor.richDocument() == undo.ring().slot(undo.ring().shownSlot());
+    std::printf("text on screen is the snapshot shown (depth %d): %s\n", undo.ring().depth(), same ? "yes" : "NO");
+    return same ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include "core/common/app_paths.h"
 #include "core/common/atomic_file.h"
 #include "core/common/settings_store.h"
+#include "core/repeater/lesson_rtf.h"
 #include "core/repeater/library_codec.h"
 #include "gui/repeater/repeater_window.h"
 #include "media/ffmpeg/ffmpeg_mp3_decoder.h"
@@ -93,14 +94,21 @@ void appendNode(LibraryContent &c, const QString &caption, qsizetype parent)
     c.spareLong.append(0);
 }
 
-// A lesson with a mark every `everySeconds` seconds up to `seconds`; returns its position.
-qsizetype appendLesson(LibraryContent &c, const QString &path, int seconds, int everySeconds)
+// A lesson with a mark every `everySeconds` seconds up to `seconds`; returns its position. With
+// `withText` its text holds a line per sentence after its mark, as the lessons the program makes
+// do (else its marks are written into the reader when it is first shown).
+qsizetype appendLesson(LibraryContent &c, const QString &path, int seconds, int everySeconds, bool withText = true)
 {
     const qsizetype lesson = c.nodes.size();
     appendNode(c, path, -1);
-    for (int s = 0; s < seconds; s += everySeconds)
+    QList<LessonSentence> sentences;
+    for (int s = 0; s < seconds; s += everySeconds) {
         appendNode(c, QStringLiteral("%1:%2").arg(s / 60, 3, 10, QLatin1Char('0')).arg(s % 60 * 10, 3, 10, QLatin1Char('0')),
                    lesson);
+        sentences.append({qint64(s) * 10, QStringLiteral("Sentence %1 of the lesson, read slowly.").arg(sentences.size() + 1)});
+    }
+    if (withText)
+        c.nodes[lesson].setRichTextString(lessonTextRtf(sentences));
     return lesson;
 }
 
@@ -110,6 +118,7 @@ struct Window {
     test::FakeLauncher launcher;
     std::unique_ptr<RepeaterWindow> window;
     ClipPlayer *player = nullptr;
+    Mp3Decoder *decoder = nullptr;
 
     Window(const AppPaths &paths, const SettingsStore &settings, const QMap<QString, QString> &playerOptions)
     {
@@ -118,6 +127,7 @@ struct Window {
         player = mpv.get();
         ports.clipPlayer = std::move(mpv);
         ports.decoder = std::make_unique<media::FfmpegMp3Decoder>();
+        decoder = ports.decoder.get();
         ports.messages = &sink;
         ports.dialogs = &dialogs;
         ports.launcher = &launcher;
@@ -204,14 +214,29 @@ int main(int argc, char **argv)
 
         // 1. The long lesson: decoding and drawing, with a 5 ms ticker on the user-interface thread.
         QElapsedTimer sinceTick;
-        double longestGapMs = 0;
+        QElapsedTimer decoding;
+        double longestGapMs = 0, longestGapEndMs = 0;
         QTimer ticker;
         ticker.setInterval(5);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestGapMs = std::max(longestGapMs, sinceTick.nsecsElapsed() / 1e6);
+            const double gapMs = sinceTick.nsecsElapsed() / 1e6;
+            if (gapMs > longestGapMs) {
+                longestGapMs = gapMs;
+                longestGapEndMs = decoding.nsecsElapsed() / 1e6;
+            }
             sinceTick.restart();
         });
-        QElapsedTimer decoding;
+        // Where the time and the memory go: the decoder's end, then the waveform's lines shown.
+        double decodedAtMs = -1, drawnAtMs = -1;
+        long rssAtDecodedKb = 0;
+        QObject::connect(w.decoder, &Mp3Decoder::mp3_done, [&] {
+            decodedAtMs = decoding.nsecsElapsed() / 1e6;
+            rssAtDecodedKb = statusKb("VmRSS");
+        });
+        QObject::connect(&w.c(), &RepeaterController::waveformChanged, [&] {
+            if (!w.c().waveform().isEmpty())
+                drawnAtMs = decoding.nsecsElapsed() / 1e6;
+        });
         decoding.start();
         sinceTick.start();
         ticker.start();
@@ -225,7 +250,10 @@ int main(int argc, char **argv)
                     static_cast<long long>(w.c().markers().size()));
         std::printf("   resident before %.1f MB, peak before %.1f MB, peak up to the drawn strip %.1f MB  target <= 150 MB\n",
                     rssBefore / 1024.0, peakBefore / 1024.0, peakAfter / 1024.0);
-        std::printf("   longest user-interface block (5 ms ticker gap) %.1f ms  target <= 50 ms\n", longestGapMs);
+        std::printf("   longest user-interface block (5 ms ticker gap) %.1f ms  target <= 50 ms  (ended at %.0f ms)\n",
+                    longestGapMs, longestGapEndMs);
+        std::printf("   decoded at %.0f ms (resident then %.1f MB), waveform shown at %.0f ms\n", decodedAtMs,
+                    rssAtDecodedKb / 1024.0, drawnAtMs);
 
         // 2. First position report after choosing a mark.
         const auto markOf = [&](qsizetype lesson, int index) { return w.c().document().tree().childrenOf(lesson)[size_t(index)]; };
@@ -254,7 +282,7 @@ int main(int argc, char **argv)
     if (!test::writeRampWav(ramp, RateHz, 4 * RateHz))
         return 1;
     LibraryContent rampLibrary;
-    const qsizetype rampAt = appendLesson(rampLibrary, ramp, 4, 1);
+    const qsizetype rampAt = appendLesson(rampLibrary, ramp, 4, 1, false);
     if (!writeFileAtomically(paths.defaultLibraryPath(), encodeLibrary(rampLibrary)))
         return 1;
     settings.save(QStringLiteral("mirlet"), QStringLiteral("Startup"), QStringLiteral("realindex"), QStringLiteral("1"));

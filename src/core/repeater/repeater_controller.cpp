@@ -587,8 +587,12 @@ void RepeaterController::changeMediaFile()
         QStringLiteral("RealMedia (*.mp3 *.wav *.ra *.rm *.rmj)") + MediaFilterTail);
     if (path.isEmpty())
         return;
-    m_clipPlayer.clip_set_source(path);
     m_document.setCaption(m_selected, path);
+    // The new clip is loaded as a newly shown lesson's is: parked at its start, paused, its
+    // waveform prepared and its markers laid once its length is known.
+    m_loadedLesson = m_selected;
+    loadSource(path, 0, false);
+    updateMediaLineAndCaption(m_selected);
 }
 
 void RepeaterController::shiftMark(int step)

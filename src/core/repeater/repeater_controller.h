@@ -8,6 +8,7 @@
 // number is a 0-based record position.
 
 #include "core/common/app_paths.h"
+#include "core/common/background_runner.h"
 #include "core/common/file_dialog_port.h"
 #include "core/common/launcher_port.h"
 #include "core/common/message_sink.h"
@@ -16,7 +17,6 @@
 #include "core/media/clip_player.h"
 #include "core/media/mp3_decoder.h"
 #include "core/media/silence_finder.h"
-#include "core/media/wav_sample_view.h"
 #include "core/repeater/lesson_text_port.h"
 #include "core/repeater/library_document.h"
 #include "core/repeater/node_toolbar.h"
@@ -24,7 +24,9 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace lirra {
@@ -106,7 +108,12 @@ public:
 
     // The main player: the video window shows its pictures and sends it play, pause and seeks.
     ClipPlayer &clipPlayer() { return m_clipPlayer; }
-    // True from the start of a decoding to its end; the window takes no input meanwhile.
+    // Where the waveform is read and the previous lesson's decoded copy deleted, away from the
+    // user-interface thread; the runner must outlive this object or be destroyed with its work
+    // done. Without one (the default) both happen within the calls.
+    void setMediaRunner(BackgroundRunner *runner) { m_mediaRunner = runner; }
+    // True from the start of a decoding until its waveform is read; the window takes no input
+    // meanwhile.
     bool decoding() const { return m_decoding; }
     const QList<WaveformLine> &waveform() const { return m_waveform; }
     const QList<Marker> &markers() const { return m_markers; }
@@ -246,7 +253,10 @@ private:
     void playButtonClicked();
     std::optional<QString> mediaSourceFor(qsizetype lesson, bool forMark);
     bool loadClip(qsizetype lesson, bool forMark, qint32 startMs, bool play);
+    void loadSource(const QString &source, qint32 startMs, bool play);
     void prepareWaveform(const QString &source);
+    void removeScratchWav();
+    void showWaveform(QList<WaveformLine> lines);
     void onMp3Done();
     void onClipOpened();
     void onClipStateChanged(int newState);
@@ -312,8 +322,13 @@ private:
     QString m_clipSource;          // what the player was given for the loaded lesson
     QString m_positionLine;
     QString m_oldCaption;          // the mark caption at the last marker press
-    WavSampleView m_wav;
-    bool m_waveReady = false;      // m_wav holds the loaded lesson's decoded samples
+    BackgroundRunner *m_mediaRunner = nullptr;
+    bool m_waveReady = false;      // the scratch WAV holds the loaded lesson's decoded samples
+    bool m_endDecodingWhenDrawn = false;
+    // Counts waveform readings; a reading whose number is no longer the latest is dropped, and
+    // stops reading samples.
+    std::shared_ptr<std::atomic<quint64>> m_waveformReading = std::make_shared<std::atomic<quint64>>(0);
+    quint64 m_scratchSerial = 0;
     QList<WaveformLine> m_waveform;
     QList<Marker> m_markers;
     int m_speedTenths = 10;

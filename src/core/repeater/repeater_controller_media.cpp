@@ -10,6 +10,7 @@
 #include "core/repeater/tree_operations.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -124,7 +125,13 @@ bool RepeaterController::loadClip(qsizetype lesson, bool forMark, qint32 startMs
     const std::optional<QString> source = mediaSourceFor(lesson, forMark);
     if (!source)
         return false;
-    m_clipSource = *source;
+    loadSource(*source, startMs, play);
+    return true;
+}
+
+void RepeaterController::loadSource(const QString &source, qint32 startMs, bool play)
+{
+    m_clipSource = source;
     m_markers.clear();
     emit markersChanged();
     // Cleared before the player is called: its state reports may come inside the calls.
@@ -133,16 +140,15 @@ bool RepeaterController::loadClip(qsizetype lesson, bool forMark, qint32 startMs
     m_playedSinceLoad = false;
     m_knownLengthMs = 0;
     m_clipPlayer.clip_clear_loop();
-    m_clipPlayer.clip_set_source(*source);
+    m_clipPlayer.clip_set_source(source);
     m_clipPlayer.clip_set_position(startMs);
     m_clipPlayer.clip_play();
     if (!play)
         m_clipPlayer.clip_pause();
     if (!m_skipMediaPreparation)
-        prepareWaveform(*source);
+        prepareWaveform(source);
     // A player that knows the length at once has nothing more to report.
     finishReloadWhenLengthKnown();
-    return true;
 }
 
 void RepeaterController::finishReload()
@@ -253,15 +259,16 @@ void RepeaterController::setPlayButtonDown(bool down)
 
 void RepeaterController::prepareWaveform(const QString &source)
 {
-    // The decoder and the view let go of the file before it is deleted; the strip stays empty
-    // until the new decoding is done, also when it fails.
+    // The decoder lets go of the file before it is deleted; the strip stays empty until the new
+    // decoding is done, also when it fails. A reading still running is dropped.
     if (m_decoder)
         m_decoder->mp3_close();
-    m_wav.close();
+    ++*m_waveformReading;
+    m_endDecodingWhenDrawn = false;
     m_waveReady = false;
     m_pauses = {};
     m_pausesReady = false;
-    QFile::remove(m_paths.repeaterScratchWav());
+    removeScratchWav();
     m_waveform.clear();
     emit waveformChanged();
     if (!m_decoder)
@@ -275,28 +282,76 @@ void RepeaterController::prepareWaveform(const QString &source)
     m_decoder->mp3_set_mode(1);
 }
 
+void RepeaterController::removeScratchWav()
+{
+    const QString scratch = m_paths.repeaterScratchWav();
+    if (!m_mediaRunner || !QFile::exists(scratch)) {
+        QFile::remove(scratch);
+        return;
+    }
+    // Freeing a long lesson's copy keeps the file system busy for most of a second: the copy is
+    // renamed out of the decoder's way at once and deleted on the runner's thread (a reading
+    // that still has it mapped keeps it until it is done).
+    QString doomed;
+    do
+        doomed = scratch + QStringLiteral(".old%1").arg(++m_scratchSerial);
+    while (QFile::exists(doomed));
+    if (!QFile::rename(scratch, doomed)) {
+        QFile::remove(scratch);
+        return;
+    }
+    m_mediaRunner->run([doomed] { QFile::remove(doomed); }, [] {});
+}
+
 void RepeaterController::onMp3Done()
 {
     if (!m_decoding)
         return;
-    m_waveReady = m_decoder->lastError().isEmpty() && m_wav.open(m_paths.repeaterScratchWav());
-    computeWaveform();
+    m_waveReady = m_decoder->lastError().isEmpty();
     // Still behind the wait window: the pauses are known before the first breakpoint is set.
     analysePauses();
-    m_decoding = false;
-    emit decodingChanged(false);
+    m_endDecodingWhenDrawn = true;
+    computeWaveform();
 }
 
 void RepeaterController::computeWaveform()
 {
-    m_waveform.clear();
-    // 8-bit sound is not drawn.
-    if (m_waveReady && m_wav.bitsPerSample() != 8) {
-        m_waveform = waveformLines(m_wav.sampleCount(), [this](qint64 i) { return m_wav.sampleAt(i); },
-                                   m_stripWidthTwips);
-        m_wav.releasePages();
+    const quint64 reading = ++*m_waveformReading;
+    // 8-bit sound and a copy that cannot be read are not drawn.
+    if (!m_waveReady || m_stripWidthTwips <= 0) {
+        showWaveform({});
+        return;
     }
+    const QString path = m_paths.repeaterScratchWav();
+    const int width = m_stripWidthTwips;
+    if (!m_mediaRunner) {
+        showWaveform(wavWaveformLines(path, width));
+        return;
+    }
+    // Read on the runner's thread; a reading overtaken by a newer one (another lesson, another
+    // width) stops reading and is dropped.
+    auto latest = m_waveformReading;
+    auto lines = std::make_shared<QList<WaveformLine>>();
+    QPointer<RepeaterController> self(this);
+    m_mediaRunner->run(
+        [path, width, latest, reading, lines] {
+            *lines = wavWaveformLines(path, width, [&] { return latest->load() != reading; });
+        },
+        [self, latest, reading, lines] {
+            if (self && latest->load() == reading)
+                self->showWaveform(std::move(*lines));
+        });
+}
+
+void RepeaterController::showWaveform(QList<WaveformLine> lines)
+{
+    m_waveform = std::move(lines);
     emit waveformChanged();
+    if (m_endDecodingWhenDrawn) {
+        m_endDecodingWhenDrawn = false;
+        m_decoding = false;
+        emit decodingChanged(false);
+    }
 }
 
 void RepeaterController::setStripWidth(int widthTwips)

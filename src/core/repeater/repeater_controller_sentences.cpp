@@ -6,6 +6,7 @@
 #include "core/common/atomic_file.h"
 #include "core/common/time_caption.h"
 #include "core/media/playback_speed.h"
+#include "core/media/wav_sample_view.h"
 #include "core/repeater/breakpoint_strip.h"
 #include "core/repeater/silence_marks.h"
 #include "core/repeater/tree_operations.h"
@@ -70,8 +71,12 @@ void RepeaterController::analysePauses()
     m_pausesReady = false;
     if (!m_waveReady)
         return;
-    // The scan reads the mapped copy frame by frame and lets go of its pages as it goes.
-    m_pauses = findSilences(m_wav);
+    // The scan maps the copy, reads it frame by frame and lets go of its pages as it goes.
+    WavSampleView view;
+    if (!view.open(m_paths.repeaterScratchWav()))
+        return;
+    m_pauses = findSilences(view);
+    view.close();
     m_pausesReady = m_pauses.error.isEmpty();
 }
 

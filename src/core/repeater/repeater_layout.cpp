@@ -48,7 +48,9 @@ RepeaterLayout initialRepeaterLayout()
     l.textLine = {30, 420, 0, 15};
     l.editor = {30, 450, 0, 0};
     l.reader = {30, 90, 0, 0};
-    l.picture8 = {30, 450, 0, 0};
+    // The dictation panel lies exactly over the reader (it takes the reader's height), so no cut
+    // line of the lesson text shows above it.
+    l.picture8 = {30, l.reader.top, 0, 0};
     return l;
 }
 

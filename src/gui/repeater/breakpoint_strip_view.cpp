@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace lirra::gui {
 
@@ -44,24 +45,45 @@ void BreakpointStripView::setWaveform(const QList<WaveformLine> &lines)
 
 void BreakpointStripView::setMarkers(const QList<RepeaterController::Marker> &markers)
 {
-    // Markers are kept while their number stays, so a marker being dragged keeps its mouse.
+    m_wantedMarkers = markers;
     while (m_markers.size() > markers.size())
         delete m_markers.takeLast();
-    while (m_markers.size() < markers.size()) {
+    for (qsizetype i = 0; i < m_markers.size(); ++i)
+        placeMarker(i);
+    addMarkerBatch();
+}
+
+void BreakpointStripView::addMarkerBatch()
+{
+    // Making and first drawing a marker costs about a quarter of a millisecond.
+    constexpr qsizetype MarkersPerTurn = 40;
+    const qsizetype end = std::min(m_wantedMarkers.size(), m_markers.size() + MarkersPerTurn);
+    while (m_markers.size() < end) {
         auto *marker = new MarkerLabel(int(m_markers.size() + 1), this);
         connect(marker, &MarkerLabel::pressed, this, &BreakpointStripView::markerPressed);
         connect(marker, &MarkerLabel::dragged, this, &BreakpointStripView::markerDragged);
         connect(marker, &MarkerLabel::released, this, &BreakpointStripView::markerReleased);
         m_markers.append(marker);
-    }
-    for (qsizetype i = 0; i < markers.size(); ++i) {
-        MarkerLabel *marker = m_markers.at(i);
-        marker->setGeometry(pixels(markers.at(i).leftTwips), pixels(MarkerTopTwips), pixels(MarkerWidthTwips),
-                            pixels(MarkerHeightTwips));
-        marker->setSelectedColour(markers.at(i).selected);
-        marker->show();
+        placeMarker(m_markers.size() - 1);
         marker->raise();
     }
+    if (m_markers.size() < m_wantedMarkers.size() && !m_batchQueued) {
+        m_batchQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_batchQueued = false;
+            addMarkerBatch();
+        });
+    }
+}
+
+void BreakpointStripView::placeMarker(qsizetype index)
+{
+    MarkerLabel *marker = m_markers.at(index);
+    const RepeaterController::Marker &wanted = m_wantedMarkers.at(index);
+    marker->setGeometry(pixels(wanted.leftTwips), pixels(MarkerTopTwips), pixels(MarkerWidthTwips),
+                        pixels(MarkerHeightTwips));
+    marker->setSelectedColour(wanted.selected);
+    marker->show();
 }
 
 void BreakpointStripView::render()

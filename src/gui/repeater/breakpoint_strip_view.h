@@ -20,6 +20,8 @@ public:
     explicit BreakpointStripView(QWidget *parent = nullptr);
 
     void setWaveform(const QList<WaveformLine> &lines);
+    // Markers already made follow at once (a dragged marker keeps its mouse); new ones are made
+    // a batch per event-loop turn, so a lesson with hundreds of marks never holds up the window.
     void setMarkers(const QList<RepeaterController::Marker> &markers);
     qsizetype markerCount() const { return m_markers.size(); }
 
@@ -37,12 +39,16 @@ protected:
 
 private:
     void render();
+    void addMarkerBatch();
+    void placeMarker(qsizetype index);
 
     QList<WaveformLine> m_lines;
     QPixmap m_image;
     QFrame *m_line4 = nullptr;
     MarkerLabel *m_template = nullptr;
     QList<MarkerLabel *> m_markers;
+    QList<RepeaterController::Marker> m_wantedMarkers;
+    bool m_batchQueued = false;
 };
 
 } // namespace lirra::gui

@@ -193,6 +193,7 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     m_controller = std::make_unique<RepeaterController>(
         paths, settings, *m_messages, ports.dialogs ? *ports.dialogs : *m_ownDialogs, *m_texts,
         ports.launcher ? *ports.launcher : *m_ownLauncher, *m_clipPlayer, m_decoder.get());
+    m_controller->setMediaRunner(m_mediaRunner.get());
     m_model = new gui::LibraryTreeIcons(m_controller->document(), style()->standardIcon(QStyle::SP_DirIcon),
                                         style()->standardIcon(QStyle::SP_FileIcon), this);
     m_tree->setModel(m_model);

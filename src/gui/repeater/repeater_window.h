@@ -6,6 +6,7 @@
 #include "core/common/app_paths.h"
 #include "core/common/settings_store.h"
 #include "core/common/background_runner.h"
+#include "core/common/thread_pool_runner.h"
 #include "core/dictionary/dictionary_source.h"
 #include "core/media/clip_player.h"
 #include "core/media/cls_volume.h"
@@ -127,6 +128,8 @@ private:
     std::unique_ptr<LauncherPort> m_ownLauncher;
     std::unique_ptr<gui::LessonTextBoxes> m_texts;
     std::unique_ptr<clsVolume> m_volume;
+    // Reads the strip's waveform and deletes old decoded copies; outlives the controller.
+    std::unique_ptr<ThreadPoolRunner> m_mediaRunner = std::make_unique<ThreadPoolRunner>();
     std::unique_ptr<RepeaterController> m_controller;
     MessageSink *m_messages = nullptr;
     const SettingsStore *m_settings = nullptr;

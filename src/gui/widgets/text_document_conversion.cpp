@@ -195,100 +195,144 @@ TextFormat textFormatOf(const QTextCharFormat &format, const QTextDocument *docu
     return f;
 }
 
+namespace {
+
+// Writes the paragraph's inline elements at the cursor.
+void insertInlines(QTextCursor &cursor, QTextDocument *target, const RichParagraph &paragraph)
+{
+    for (const RichInline &item : paragraph.inlines) {
+        switch (item.kind) {
+        case RichInline::Kind::Text: {
+            QString text = item.text;
+            text.replace(QLatin1Char('\v'), QChar(QChar::LineSeparator));
+            cursor.insertText(text, charFormatOf(item.format));
+            break;
+        }
+        case RichInline::Kind::Picture: {
+            QTextImageFormat f = pictureFormat(target, item.picture);
+            f.merge(charFormatOf(item.format));
+            cursor.insertImage(f);
+            break;
+        }
+        case RichInline::Kind::Object: {
+            QTextImageFormat f = objectFormat(target, item.object);
+            f.merge(charFormatOf(item.format));
+            cursor.insertImage(f);
+            break;
+        }
+        }
+    }
+}
+
+QTextBlockFormat blockFormatOf(const RichParagraph &paragraph)
+{
+    QTextBlockFormat blockFormat;
+    blockFormat.setAlignment(qtAlignment(paragraph.alignment));
+    return blockFormat;
+}
+
+// Writes the paragraphs at the cursor, which stands in an empty block that takes the first one.
+void insertParagraphs(QTextCursor &cursor, QTextDocument *target, const RichDocument &source, qsizetype first,
+                      qsizetype count)
+{
+    for (qsizetype p = first; p < first + count; ++p) {
+        const RichParagraph &paragraph = source.paragraphs[p];
+        if (p == first)
+            cursor.setBlockFormat(blockFormatOf(paragraph));
+        else
+            cursor.insertBlock(blockFormatOf(paragraph));
+        insertInlines(cursor, target, paragraph);
+    }
+}
+
+} // namespace
+
 void fillTextDocument(QTextDocument *target, const RichDocument &source)
 {
     target->clear();
     QTextCursor cursor(target);
     cursor.beginEditBlock();
-    for (qsizetype p = 0; p < source.paragraphs.size(); ++p) {
-        const RichParagraph &paragraph = source.paragraphs[p];
-        QTextBlockFormat blockFormat;
-        blockFormat.setAlignment(qtAlignment(paragraph.alignment));
-        if (p == 0)
-            cursor.setBlockFormat(blockFormat);
-        else
-            cursor.insertBlock(blockFormat);
-        for (const RichInline &item : paragraph.inlines) {
-            switch (item.kind) {
-            case RichInline::Kind::Text: {
-                QString text = item.text;
-                text.replace(QLatin1Char('\v'), QChar(QChar::LineSeparator));
-                cursor.insertText(text, charFormatOf(item.format));
-                break;
-            }
-            case RichInline::Kind::Picture: {
-                QTextImageFormat f = pictureFormat(target, item.picture);
-                f.merge(charFormatOf(item.format));
-                cursor.insertImage(f);
-                break;
-            }
-            case RichInline::Kind::Object: {
-                QTextImageFormat f = objectFormat(target, item.object);
-                f.merge(charFormatOf(item.format));
-                cursor.insertImage(f);
-                break;
-            }
-            }
-        }
-    }
+    insertParagraphs(cursor, target, source, 0, source.paragraphs.size());
     cursor.endEditBlock();
+}
+
+int replaceBlocks(QTextDocument *target, int firstBlock, int blockCount, const RichDocument &source,
+                  qsizetype sourceFirst, qsizetype sourceCount)
+{
+    const QTextBlock first = target->findBlockByNumber(firstBlock);
+    const QTextBlock last = target->findBlockByNumber(firstBlock + blockCount - 1);
+    if (blockCount < 1 || sourceCount < 1 || !first.isValid() || !last.isValid() || sourceFirst < 0
+        || sourceFirst > source.paragraphs.size() - sourceCount)
+        return -1;
+    QTextCursor cursor(target);
+    cursor.beginEditBlock();
+    cursor.setPosition(first.position());
+    cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    insertParagraphs(cursor, target, source, sourceFirst, sourceCount);
+    cursor.endEditBlock();
+    return cursor.position();
+}
+
+RichParagraph richParagraphOf(const QTextBlock &block, const QTextDocument *source)
+{
+    RichParagraph paragraph;
+    paragraph.alignment = modelAlignment(block.blockFormat().alignment());
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid())
+            continue;
+        const QTextCharFormat format = fragment.charFormat();
+        const TextFormat textFormat = textFormatOf(format, source);
+        if (format.isImageFormat()) {
+            const QTextImageFormat image = format.toImageFormat();
+            for (qsizetype k = 0; k < fragment.length(); ++k) {
+                RichInline item;
+                item.format = textFormat;
+                if (image.hasProperty(ObjectProperty)) {
+                    item.kind = RichInline::Kind::Object;
+                    item.object = image.property(ObjectProperty).value<RichObject>();
+                } else if (image.hasProperty(PictureProperty)) {
+                    item.kind = RichInline::Kind::Picture;
+                    item.picture = image.property(PictureProperty).value<RichPicture>();
+                } else {
+                    // An image put in by the user (pasted): stored as PNG.
+                    const QVariant resource = source->resource(QTextDocument::ImageResource, QUrl(image.name()));
+                    QImage picture = resource.value<QImage>();
+                    if (picture.isNull())
+                        picture = resource.value<QPixmap>().toImage();
+                    if (picture.isNull())
+                        continue;
+                    item.kind = RichInline::Kind::Picture;
+                    item.picture.format = RichPicture::Format::Png;
+                    QBuffer buffer(&item.picture.data);
+                    buffer.open(QIODevice::WriteOnly);
+                    picture.save(&buffer, "PNG");
+                    item.picture.widthPx = picture.width();
+                    item.picture.heightPx = picture.height();
+                    if (image.width() > 0)
+                        item.picture.widthTwips = qRound(image.width() * TwipsPerPixel);
+                    if (image.height() > 0)
+                        item.picture.heightTwips = qRound(image.height() * TwipsPerPixel);
+                }
+                paragraph.inlines.append(std::move(item));
+            }
+            continue;
+        }
+        QString text = fragment.text();
+        text.replace(QChar(QChar::LineSeparator), QLatin1Char('\v'));
+        text.remove(QChar(QChar::ObjectReplacementCharacter));
+        paragraph.appendText(text, textFormat);
+    }
+    return paragraph;
 }
 
 RichDocument richDocumentOf(const QTextDocument *source)
 {
     RichDocument out;
     out.paragraphs.clear();
-    for (QTextBlock block = source->begin(); block.isValid(); block = block.next()) {
-        RichParagraph paragraph;
-        paragraph.alignment = modelAlignment(block.blockFormat().alignment());
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid())
-                continue;
-            const QTextCharFormat format = fragment.charFormat();
-            const TextFormat textFormat = textFormatOf(format, source);
-            if (format.isImageFormat()) {
-                const QTextImageFormat image = format.toImageFormat();
-                for (qsizetype k = 0; k < fragment.length(); ++k) {
-                    RichInline item;
-                    item.format = textFormat;
-                    if (image.hasProperty(ObjectProperty)) {
-                        item.kind = RichInline::Kind::Object;
-                        item.object = image.property(ObjectProperty).value<RichObject>();
-                    } else if (image.hasProperty(PictureProperty)) {
-                        item.kind = RichInline::Kind::Picture;
-                        item.picture = image.property(PictureProperty).value<RichPicture>();
-                    } else {
-                        // An image put in by the user (pasted): stored as PNG.
-                        const QVariant resource = source->resource(QTextDocument::ImageResource, QUrl(image.name()));
-                        QImage picture = resource.value<QImage>();
-                        if (picture.isNull())
-                            picture = resource.value<QPixmap>().toImage();
-                        if (picture.isNull())
-                            continue;
-                        item.kind = RichInline::Kind::Picture;
-                        item.picture.format = RichPicture::Format::Png;
-                        QBuffer buffer(&item.picture.data);
-                        buffer.open(QIODevice::WriteOnly);
-                        picture.save(&buffer, "PNG");
-                        item.picture.widthPx = picture.width();
-                        item.picture.heightPx = picture.height();
-                        if (image.width() > 0)
-                            item.picture.widthTwips = qRound(image.width() * TwipsPerPixel);
-                        if (image.height() > 0)
-                            item.picture.heightTwips = qRound(image.height() * TwipsPerPixel);
-                    }
-                    paragraph.inlines.append(std::move(item));
-                }
-                continue;
-            }
-            QString text = fragment.text();
-            text.replace(QChar(QChar::LineSeparator), QLatin1Char('\v'));
-            text.remove(QChar(QChar::ObjectReplacementCharacter));
-            paragraph.appendText(text, textFormat);
-        }
-        out.paragraphs.append(std::move(paragraph));
-    }
+    for (QTextBlock block = source->begin(); block.isValid(); block = block.next())
+        out.paragraphs.append(richParagraphOf(block, source));
     if (out.paragraphs.isEmpty())
         out.paragraphs.append(RichParagraph());
     return out;

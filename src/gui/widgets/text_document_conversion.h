@@ -11,6 +11,7 @@
 
 #include <QImage>
 
+class QTextBlock;
 class QTextDocument;
 class QTextCharFormat;
 class QTextImageFormat;
@@ -19,6 +20,13 @@ namespace lirra::gui {
 
 void fillTextDocument(QTextDocument *target, const RichDocument &source);
 RichDocument richDocumentOf(const QTextDocument *source);
+// One block of a document as a paragraph.
+RichParagraph richParagraphOf(const QTextBlock &block, const QTextDocument *source);
+// Replaces blockCount blocks of target from firstBlock by sourceCount paragraphs of source from
+// sourceFirst, as one edit (one change signal). Both counts are at least 1. Returns the document
+// position at the end of the paragraphs written, -1 (changing nothing) when a range is outside.
+int replaceBlocks(QTextDocument *target, int firstBlock, int blockCount, const RichDocument &source,
+                  qsizetype sourceFirst, qsizetype sourceCount);
 
 TextFormat textFormatOf(const QTextCharFormat &format, const QTextDocument *document);
 QTextCharFormat charFormatOf(const TextFormat &format);

@@ -443,10 +443,26 @@ private slots:
         QVERIFY(r.decoder.calls.contains("open " + added + " " + r.env.paths.repeaterScratchWav()));
         QVERIFY(!r.c.skipMediaPreparation());
 
-        r.dialogs.answers << "/media/other.wav";
+        // Another media file: loaded as a new lesson is, parked at its start with its waveform
+        // and markers; nothing is saved.
+        const QByteArray saved = test::fileBytes(r.library());
+        r.touchMedia("other.wav");
+        const QString other = r.env.paths.mediaFolder() + "/other.wav";
+        r.dialogs.answers << other;
+        r.player.calls.clear();
+        r.decoder.calls.clear();
+        r.player.lengthMs = 10000;
+        r.c.setStripWidth(15150);
         r.c.nodeToolbarClicked("声音文件");
-        QCOMPARE(r.selected(), QStringLiteral("/media/other.wav"));
-        QCOMPARE(r.player.calls.last(), QStringLiteral("set_source /media/other.wav"));
+        QCOMPARE(r.selected(), other);
+        QCOMPARE(r.player.calls.mid(0, 5),
+                 (QStringList{"clear_loop", "set_source " + other, "set_position 0", "play", "pause"}));
+        QCOMPARE(r.decoder.calls.filter("open ").size(), 1);
+        QVERIFY(r.decoder.calls.contains("open " + other + " " + r.env.paths.repeaterScratchWav()));
+        QVERIFY(r.c.decoding());
+        QCOMPARE(r.c.markers().size(), 1);
+        QCOMPARE(r.c.mediaLine(), "▲媒体文件：" + other);
+        QCOMPARE(test::fileBytes(r.library()), saved);
     }
 
     void moveKeepsTextsWithTheirLessons()

@@ -55,6 +55,8 @@ private slots:
         QCOMPARE(l.reader.width, l.editor.width);
         QCOMPARE(l.reader.left, l.editor.left);
         QCOMPARE(l.picture8.width, l.editor.width);
+        // The dictation panel covers the reader, not a strip below its top.
+        QCOMPARE(l.picture8.top, l.reader.top);
         QCOMPARE(l.picture8.height, l.reader.height);
         QTEST(l.splitterVisible, "splitter");
         QCOMPARE(l.picture4.width, w - 225);

@@ -45,6 +45,19 @@ struct NestedDialogs : test::FakeFileDialogs {
     }
 };
 
+// Keeps each piece of work and its completion until the test runs them, in order.
+struct HeldRunner : BackgroundRunner {
+    QList<std::pair<std::function<void()>, std::function<void()>>> held;
+    void run(std::function<void()> work, std::function<void()> done) override { held.append({work, done}); }
+    void runAll()
+    {
+        for (const auto &[work, done] : std::exchange(held, {})) {
+            work();
+            done();
+        }
+    }
+};
+
 QByteArray wav(const QList<qint16> &samples, int bits = 16)
 {
     WavHeader header;
@@ -421,6 +434,43 @@ private slots:
         r.showLesson("B");
         r.decoder.finish(bytes, error);
         QTEST(int(r.c.waveform().size()), "lines");
+        QVERIFY(!r.c.decoding());
+    }
+
+    void waveformIsReadOnTheRunnerAndOnlyTheLatestIsShown()
+    {
+        Rig r;
+        r.open("A(000:000) B(000:000,000:050)");
+        HeldRunner runner;
+        r.c.setMediaRunner(&runner);
+        const QString scratch = r.env.paths.repeaterScratchWav();
+        QSignalSpy decoding(&r.c, &RepeaterController::decodingChanged);
+
+        // The old copy is moved out of the decoder's way at once and deleted on the runner.
+        r.showLesson("B");
+        QVERIFY(!QFile::exists(scratch));
+        QCOMPARE(QDir(r.env.paths.cacheFolder()).entryList(QDir::Files).size(), 1);
+        r.decoder.finish(wav({1000, -1000}));
+        // Decoded, not yet drawn: still decoding, no input taken.
+        QVERIFY(r.c.decoding());
+        QVERIFY(r.c.waveform().isEmpty());
+        // Another lesson before B's reading is done: B's lines never show.
+        r.showLesson("A");
+        r.decoder.finish(wav({2000, -2000, 2000}));
+        QSignalSpy drawn(&r.c, &RepeaterController::waveformChanged);
+        runner.runAll();
+        QCOMPARE(drawn.count(), 1);
+        QCOMPARE(r.c.waveform().size(), 3);
+        QCOMPARE(r.c.waveform().at(0).topTwips, 280.0);
+        QVERIFY(!r.c.decoding());
+        QCOMPARE(decoding.count(), 2);
+        // Only the new copy is left.
+        QCOMPARE(QDir(r.env.paths.cacheFolder()).entryList(QDir::Files), QStringList{QFileInfo(scratch).fileName()});
+        // A new width is read on the runner as well.
+        r.c.setStripWidth(W / 2);
+        QCOMPARE(r.c.waveform().size(), 3);
+        runner.runAll();
+        QCOMPARE(r.c.waveform().at(1).xTwips, 1 / 3.0 * (W / 2 - 90) + 60);
         QVERIFY(!r.c.decoding());
     }
 

@@ -50,10 +50,10 @@ struct StripRig {
     test::FakeMp3Decoder *decoder = nullptr;
     std::unique_ptr<RepeaterWindow> window;
 
-    StripRig()
+    explicit StripRig(const QString &shape = QStringLiteral("A(000:000,000:030,000:060) B(000:000)"))
     {
         env.paths.ensureFolders();
-        LibraryContent content = test::libraryOfShape(QStringLiteral("A(000:000,000:030,000:060) B(000:000)"));
+        LibraryContent content = test::libraryOfShape(shape);
         const LibraryTree tree(content);
         for (qsizetype lesson : tree.childrenOf(-1)) {
             const QString path = env.paths.mediaFolder() + QLatin1Char('/') + content.nodes.at(lesson).captionText();
@@ -82,6 +82,13 @@ struct StripRig {
     T *child(const QString &name) const
     {
         return window->findChild<T *>(name);
+    }
+    // Ends the decoding in progress; the waveform is read on another thread, and the decoding
+    // counts as done once it is drawn.
+    void finishDecoding()
+    {
+        decoder->finish(wav(4000));
+        QTRY_VERIFY(!window->controller().decoding());
     }
     QDialog *waitWindow() const { return child<QDialog>("Waitfo"); }
     QWidget *strip() const { return child<QWidget>("Picture5"); }
@@ -114,8 +121,9 @@ private slots:
         // The window itself never closes it; the end of the decoding does.
         wait->close();
         QVERIFY(wait->isVisible());
-        r.decoder->finish(wav(4000));
+        r.finishDecoding();
         QVERIFY(!wait->isVisible());
+        QVERIFY(!r.window->controller().waveform().isEmpty());
         // One wait window, whatever the decodings.
         QCOMPARE(r.window->findChildren<QDialog *>("Waitfo").size(), 1);
     }
@@ -123,7 +131,7 @@ private slots:
     void markersFollowTheLessonsMarks()
     {
         StripRig r;
-        r.decoder->finish(wav(4000));
+        r.finishDecoding();
         QCOMPARE(r.markers().size(), 3);
         QVERIFY(!r.child<QLabel>("Label2(0)")->isVisible());
         QLabel *second = r.markers().at(1);
@@ -143,10 +151,25 @@ private slots:
         QCOMPARE(r.markers().size(), 1);
     }
 
+    void manyMarkersAreMadeAcrossEventLoopTurns()
+    {
+        QStringList marks;
+        for (int tenths = 0; tenths < 99; ++tenths)
+            marks << QStringLiteral("000:%1").arg(tenths, 3, 10, QLatin1Char('0'));
+        StripRig r("A(" + marks.join(',') + ")");
+        r.decoder->finish(wav(4000));
+        QTRY_COMPARE(r.markers().size(), 99);
+        // In mark order, each after the one before.
+        const QList<QLabel *> shown = r.markers();
+        for (qsizetype i = 1; i < shown.size(); ++i)
+            QVERIFY(shown.at(i)->x() >= shown.at(i - 1)->x() && shown.at(i)->isVisible());
+        QVERIFY(shown.last()->x() > r.strip()->width() * 9 / 10);
+    }
+
     void stripPressesAddAndPick()
     {
         StripRig r;
-        r.decoder->finish(wav(4000));
+        r.finishDecoding();
         const int width = r.strip()->width();
         // Right button halfway: a mark near 000:050.
         QTest::mouseClick(r.strip(), Qt::RightButton, {}, QPoint(width / 2, 20));
@@ -170,7 +193,7 @@ private slots:
     {
         QFETCH(Qt::KeyboardModifiers, modifiers);
         StripRig r;
-        r.decoder->finish(wav(4000));
+        r.finishDecoding();
         QWidget *reader = r.child<QWidget>("RichTextBox2");
         reader->setFocus();
         QAction *play = r.child<QAction>("播放");
@@ -199,7 +222,7 @@ private slots:
     void positionSliderAndLines()
     {
         StripRig r;
-        r.decoder->finish(wav(4000));
+        r.finishDecoding();
         r.player->lengthMs = 90000;
         r.player->advanceTo(83456);
         auto *slider = r.child<QSlider>("RealAudio1");
