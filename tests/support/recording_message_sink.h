@@ -17,7 +17,15 @@ public:
     {
         messages.append({text, title, icon});
     }
+    // Questions are kept among the messages with the Question icon; answered from `answers` in
+    // turn, no once they run out.
+    bool askYesNo(const QString &text, const QString &title) override
+    {
+        messages.append({text, title, MessageIcon::Question});
+        return !answers.isEmpty() && answers.takeFirst();
+    }
     QList<Message> messages;
+    QList<bool> answers;
 };
 
 } // namespace lirra::test

@@ -138,6 +138,7 @@ void LearnerSession::restoreSettings()
     m_options.playbackWave = getCheck("Check3", true);
     m_options.recordingWave = getCheck("Check1", false);
     m_lessonWave->setDrawing(m_options.playbackWave);
+    restoreSpeed();
     applyLoopOptions();
     // Setting the study mode has the effects of choosing it, the written pair included.
     chooseStudyMode(get("option11", QStringLiteral("1")) != QLatin1String("1"));

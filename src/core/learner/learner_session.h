@@ -27,6 +27,7 @@
 #include "core/learner/lesson_list.h"
 #include "core/learner/sentence_loop.h"
 #include "core/learner/study_plan.h"
+#include "core/common/file_dialog_port.h"
 #include "core/media/multimedia_control.h"
 #include "core/media/speech_voice.h"
 
@@ -57,6 +58,7 @@ struct LearnerPorts {
     LauncherPort *launcher = nullptr; // "选择录音源"
     // Reads the lesson copy's columns away from the window's thread; null reads at once.
     BackgroundRunner *waveRunner = nullptr;
+    FileDialogPort *dialogs = nullptr;  // "导出字幕"; without it nothing is exported
 };
 
 enum class LearnerPanel { Lists, Text, Options };
@@ -207,6 +209,16 @@ public:
     // write is told and the edit stays in memory.
     void editSentence(int button);
 
+    // -- speed and subtitles
+    // The playback speed in tenths (5..20), per course in the settings ("speed"); the pause
+    // between plays stays the learner's, in wall time.
+    int speedTenths() const { return m_speedTenths; }
+    void setSpeedTenths(int tenths);
+    // "[" slower, "]" faster, a backslash back to the normal speed; other keys do nothing.
+    void speedKeyPressed(QChar key);
+    // The selected lesson to a chosen SRT file: one cue per listed sentence, English then Chinese.
+    void exportLessonSubtitles();
+
     // "Lirra朗读": hands the selected exercise text to the outside reading program.
     void readAloud(const QString &selectedText);
 
@@ -230,6 +242,7 @@ signals:
     void miniRequested();
     void waveOptionsChanged();
     void boundaryShiftChanged(); // startShiftTenths or endShiftTenths
+    void speedChanged(int tenths);
 
 private:
     // SentenceLoopHost
@@ -239,6 +252,7 @@ private:
 
     void loadCourseList();
     void restoreSettings();
+    void restoreSpeed();
     void applyLoopOptions();
     PlayCounts playCounts() const;
     QList<int> sentenceCounts() const;
@@ -302,6 +316,7 @@ private:
     int m_startShiftTenths = 0;
     int m_endShiftTenths = 0;
     int m_selectedDeleted = -1;
+    int m_speedTenths = 10;
 };
 
 } // namespace lirra

@@ -29,6 +29,17 @@ int fasterSpeedTenths(int tenths)
     return clampedSpeedTenths(clampedSpeedTenths(tenths) + 1);
 }
 
+std::optional<int> speedTenthsAfterKey(int tenths, QChar key)
+{
+    if (key == QLatin1Char('['))
+        return slowerSpeedTenths(tenths);
+    if (key == QLatin1Char(']'))
+        return fasterSpeedTenths(tenths);
+    if (key == QLatin1Char('\\'))
+        return NormalSpeedTenths;
+    return std::nullopt;
+}
+
 QString speedCaption(int tenths)
 {
     return speedSetting(tenths) + QStringLiteral("×");

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace lirra {
 
 constexpr int SlowestSpeedTenths = 5;
@@ -18,6 +20,10 @@ constexpr double speedOfTenths(int tenths) { return tenths / 10.0; }
 // One step slower / faster, staying inside the range.
 int slowerSpeedTenths(int tenths);
 int fasterSpeedTenths(int tenths);
+
+// The speed after a speed key: "[" one step slower, "]" one step faster, a backslash the normal
+// speed; nullopt for any other key.
+std::optional<int> speedTenthsAfterKey(int tenths, QChar key);
 
 // "0.5×" … "2.0×", as the speed control lists them.
 QString speedCaption(int tenths);

@@ -56,6 +56,7 @@ void RepeaterController::load()
     saveStartupSetting(QStringLiteral("reallrt"), path);
     bool ok = false;
     const qsizetype index = startupSetting(QStringLiteral("realindex"), QStringLiteral("1")).trimmed().toLongLong(&ok);
+    loadSpeedAndSnap();
     loadLibrary(ok ? index : 1);
     writeRememberedLesson();
 }
@@ -304,6 +305,8 @@ void RepeaterController::mainToolbarClicked(const QString &key)
         toolbarStep(+1);
     else if (key == QStringLiteral("设置断点"))
         addMarkAtPlayingPosition(MarkSource::Button);
+    else if (key == QStringLiteral("自动断句"))
+        autoCutLesson();
     else if (key == QStringLiteral("帮助"))
         openHelp();
     else if (key == QStringLiteral("主页"))

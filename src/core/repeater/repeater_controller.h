@@ -16,6 +16,7 @@
 #include "core/common/web_address.h"
 #include "core/media/clip_player.h"
 #include "core/media/mp3_decoder.h"
+#include "core/media/silence_finder.h"
 #include "core/repeater/lesson_text_port.h"
 #include "core/repeater/library_document.h"
 #include "core/repeater/node_toolbar.h"
@@ -169,6 +170,27 @@ public:
     // the lesson when found) and in the reader. For a mark that was moved or shifted.
     void retimeMarkText(qsizetype lesson, const QString &oldCaption, const QString &newCaption);
 
+    // ---- speed, pauses and subtitles ----
+    // The playback speed in tenths (5..20), remembered in the settings; times stay media time.
+    int speedTenths() const { return m_speedTenths; }
+    // Sets (clamped), applies to the player and remembers the speed.
+    void setSpeedTenths(int tenths);
+    // "[" slower, "]" faster, a backslash back to the normal speed; other keys do nothing.
+    void speedKeyPressed(QChar key);
+    // Breakpoints from F12, the toolbar and the strip move to the speech after a pause; remembered.
+    bool snapToPauses() const { return m_snapToPauses; }
+    void setSnapToPauses(bool on);
+    // The pauses of the loaded lesson's decoded sound; null until the decoding is done and analysed.
+    const SilenceReport *loadedPauses() const { return m_pausesReady ? &m_pauses : nullptr; }
+    // Replaces the marks of the selected lesson by one per sentence found at its pauses (asks
+    // first when it has marks); the lesson text loses the old marks and gets the new ones.
+    void autoCutLesson();
+    // A new lesson for a chosen media file from a chosen LRC or SRT file; the library is saved.
+    // A file that cannot be read leaves the library as it was and names the line.
+    void importSubtitles();
+    // The selected lesson to a chosen LRC or SRT file.
+    void exportSubtitles();
+
     // Home page and download page addresses when the settings hold none.
     static QString defaultHomePage() { return productHomePage(); }
     static QString defaultDownloadPage() { return productDownloadPage(); }
@@ -193,6 +215,7 @@ signals:
     void positionChanged(qint32 positionMs, qint32 lengthMs);
     // The marks of a lesson (0-based position) were added, moved or re-ordered.
     void marksChanged(qsizetype lesson);
+    void speedChanged(int tenths);
 
 private:
     struct BoxCache {
@@ -253,6 +276,9 @@ private:
     void addMarkAtPlayingPosition(MarkSource source);
     void addMark(qsizetype lesson, qint64 tenths, MarkSource source);
     qsizetype lessonShown() const;
+    void loadSpeedAndSnap();
+    void analysePauses();
+    qint64 snapped(qsizetype lesson, qint64 tenths) const;
     void saveStartupSetting(const QString &key, const QString &value) const;
 
     const AppPaths &m_paths;
@@ -305,6 +331,10 @@ private:
     quint64 m_scratchSerial = 0;
     QList<WaveformLine> m_waveform;
     QList<Marker> m_markers;
+    int m_speedTenths = 10;
+    bool m_snapToPauses = true;
+    SilenceReport m_pauses;
+    bool m_pausesReady = false; // m_pauses belongs to the loaded lesson's decoded sound
 };
 
 } // namespace lirra

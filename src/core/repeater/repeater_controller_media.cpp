@@ -266,6 +266,8 @@ void RepeaterController::prepareWaveform(const QString &source)
     ++*m_waveformReading;
     m_endDecodingWhenDrawn = false;
     m_waveReady = false;
+    m_pauses = {};
+    m_pausesReady = false;
     removeScratchWav();
     m_waveform.clear();
     emit waveformChanged();
@@ -306,6 +308,8 @@ void RepeaterController::onMp3Done()
     if (!m_decoding)
         return;
     m_waveReady = m_decoder->lastError().isEmpty();
+    // Still behind the wait window: the pauses are known before the first breakpoint is set.
+    analysePauses();
     m_endDecodingWhenDrawn = true;
     computeWaveform();
 }
@@ -523,6 +527,7 @@ void RepeaterController::stripPressed(double xTwips, bool addMarkHere)
 
 void RepeaterController::addMark(qsizetype lesson, qint64 tenths, MarkSource source)
 {
+    tenths = snapped(lesson, tenths);
     const QString caption = captionFromTenths(tenths);
     const qint32 length = m_clipPlayer.clip_get_length();
     const std::optional<double> x = markerLeftTwips(tenths, length, m_stripWidthTwips);

@@ -115,6 +115,21 @@ std::optional<qsizetype> insertMark(LibraryContent &content, const LibraryTree &
     return insertLastChild(content, tree, lesson, newRecord(caption, QStringLiteral(" ")));
 }
 
+std::optional<qsizetype> replaceMarks(LibraryContent &content, const LibraryTree &tree, qsizetype lesson,
+                                      const QStringList &captions)
+{
+    if (!validSelection(content, tree, lesson) || !tree.isTopLevel(lesson))
+        return std::nullopt;
+    const qsizetype below = std::max<qsizetype>(0, tree.endOfSubtree(lesson) - lesson - 1);
+    if (content.nodeCount() - below + captions.size() > MaxLibraryNodes)
+        return std::nullopt;
+    for (qsizetype i = 0; i < below; ++i)
+        removeOne(content, lesson + 1);
+    for (const QString &caption : captions)
+        insertLastChild(content, LibraryTree(content), lesson, newRecord(caption, QStringLiteral(" ")));
+    return lesson;
+}
+
 std::optional<qsizetype> deleteNode(LibraryContent &content, const LibraryTree &tree, qsizetype selected)
 {
     if (!validSelection(content, tree, selected) || content.nodeCount() <= 1)

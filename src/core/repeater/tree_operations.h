@@ -26,6 +26,12 @@ std::optional<qsizetype> insertNode(LibraryContent &content, const LibraryTree &
 std::optional<qsizetype> insertMark(LibraryContent &content, const LibraryTree &tree, qsizetype lesson,
                                     const QString &caption);
 
+// Replaces everything below the lesson (a top-level node) by marks captioned `captions`, in the
+// order given. Returns the lesson's position (unchanged); refused when the library would pass
+// MaxLibraryNodes, nothing changed then.
+std::optional<qsizetype> replaceMarks(LibraryContent &content, const LibraryTree &tree, qsizetype lesson,
+                                      const QStringList &captions);
+
 // Removes the selected record only; its children attach to the node before it. Returns the
 // position to select: the node that took its place, or the one before when it was the last.
 // The last remaining node is never removed.

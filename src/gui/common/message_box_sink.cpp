@@ -1,5 +1,6 @@
 #include "gui/common/message_box_sink.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 namespace lirra::gui {
@@ -21,6 +22,16 @@ void MessageBoxSink::showMessage(const QString &text, const QString &title, Mess
     }
     QMessageBox box(boxIcon, title.isEmpty() ? m_defaultTitle : title, text, QMessageBox::Ok, m_parent);
     box.exec();
+}
+
+bool MessageBoxSink::askYesNo(const QString &text, const QString &title)
+{
+    QMessageBox box(QMessageBox::Question, title.isEmpty() ? m_defaultTitle : title, text,
+                    QMessageBox::Yes | QMessageBox::No, m_parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+    return box.exec() == QMessageBox::Yes;
 }
 
 } // namespace lirra::gui

@@ -12,6 +12,7 @@ public:
     // parent: the window the boxes belong to (may be null); defaultTitle: used for an empty title.
     MessageBoxSink(QWidget *parent, QString defaultTitle);
     void showMessage(const QString &text, const QString &title, MessageIcon icon) override;
+    bool askYesNo(const QString &text, const QString &title) override;
 
 private:
     QWidget *m_parent;

@@ -8,7 +8,9 @@
 #include "gui/common/volume_slider_binder.h"
 #include "gui/learner/caption_bar.h"
 #include "gui/learner/wave_view.h"
+#include "gui/widgets/desktop_file_dialogs.h"
 #include "gui/widgets/desktop_launcher.h"
+#include "gui/widgets/speed_control.h"
 #include "gui/learner/sentence_edit_controls.h"
 #include "gui/learner/toolbar_frame_lines.h"
 #include "gui/learner/learner_answer_box.h"
@@ -103,12 +105,15 @@ LearnerWindow::LearnerWindow(const AppPaths &paths, const SettingsStore &setting
     if (m_media.recordingControl)
         m_media.recordingControl->setObjectName(QStringLiteral("MMControl2"));
     m_launcher = std::make_unique<gui::DesktopLauncher>();
+    if (!m_media.dialogs)
+        m_ownDialogs = std::make_unique<gui::DesktopFileDialogs>(this);
     m_waveRunner = std::make_unique<ThreadPoolRunner>();
 
     m_session = std::make_unique<LearnerSession>(LearnerPorts{*m_media.control, *m_media.voice, m_timers, m_clock,
                                                               m_timeOfDay, m_random, m_messages, m_settings, m_paths,
                                                               m_media.decoder.get(), m_media.recordingControl.get(),
-                                                              m_launcher.get(), m_waveRunner.get()});
+                                                              m_launcher.get(), m_waveRunner.get(),
+                                                              m_media.dialogs ? m_media.dialogs : m_ownDialogs.get()});
     buildToolbar();
     // The controls are placed by the layout formulas, in twips, on one client surface.
     auto *client = named(new QWidget, QStringLiteral("client"), QStringLiteral("学习区"));
@@ -181,6 +186,21 @@ void LearnerWindow::buildToolbar()
         m_toolbar->findChild<QAction *>(QString::fromUtf16(key))->setEnabled(m_media.recordingControl != nullptr);
     // The layout counts the strip's top from the client's top, toolbar included.
     m_toolbar->setFixedHeight(learner_layout::toPixels(learner_layout::StripTopTwips) - 3);
+
+    auto *speedLabel = new QLabel(QStringLiteral(" 语速"));
+    speedLabel->setObjectName(QStringLiteral("语速标签"));
+    m_speedCombo = gui::newSpeedCombo(nullptr);
+    speedLabel->setBuddy(m_speedCombo);
+    m_toolbar->addWidget(speedLabel);
+    m_toolbar->addWidget(m_speedCombo);
+    connect(m_speedCombo, &QComboBox::activated, this,
+            [this](int index) { m_session->setSpeedTenths(m_speedCombo->itemData(index).toInt()); });
+    connect(m_session.get(), &LearnerSession::speedChanged, this, [this](int tenths) { gui::showSpeed(m_speedCombo, tenths); });
+    QAction *exportSubtitles = m_toolbar->addAction(QStringLiteral("导出字幕…"));
+    exportSubtitles->setObjectName(QStringLiteral("导出字幕"));
+    exportSubtitles->setToolTip(QStringLiteral("把所选课程导出为 SRT 字幕"));
+    connect(exportSubtitles, &QAction::triggered, this, [this] { m_session->exportLessonSubtitles(); });
+    m_toolbar->addSeparator();
 
     // The sliders and the frame lines stand at the toolbar's right end where the layout puts
     // them; the buttons stay left of them.
@@ -847,6 +867,13 @@ bool LearnerWindow::eventFilter(QObject *watched, QEvent *event)
         if (hotKey && widget && widget->window() == this) {
             m_session->hotKey(key->key());
             return true;
+        }
+        if (widget && widget->window() == this) {
+            const QChar speed = gui::speedKeyOf(key, widget);
+            if (!speed.isNull()) {
+                m_session->speedKeyPressed(speed);
+                return true;
+            }
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -68,6 +68,7 @@ struct LearnerMedia {
     std::unique_ptr<Mixer> mixer;
     std::unique_ptr<Mp3Decoder> decoder;                // the lesson sound's waveform copy
     std::unique_ptr<MultimediaControl> recordingControl; // MMControl2, the own voice
+    FileDialogPort *dialogs = nullptr;                   // "导出字幕"; null: the desktop's own
 };
 
 class LearnerWindow : public QMainWindow {
@@ -128,6 +129,8 @@ private:
     LearnerMedia m_media;
     MessageSink &m_messages;
     std::unique_ptr<LauncherPort> m_launcher;
+    std::unique_ptr<FileDialogPort> m_ownDialogs;
+    QComboBox *m_speedCombo = nullptr;
     std::unique_ptr<ThreadPoolRunner> m_waveRunner; // outlives the session, whose reads it runs
     QtTimerFactory m_timers;
     SystemClock m_clock;

@@ -20,10 +20,12 @@
 #include "gui/common/message_box_sink.h"
 #include "gui/common/volume_slider_binder.h"
 #include "gui/widgets/rich_text_box.h"
+#include "gui/widgets/speed_control.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QFontDatabase>
@@ -66,6 +68,9 @@ const MainButton MainButtons[] = {
     {"上节", "上节", false, "", false, false},
     {"下节", "下节", false, "", false, false},
     {"设断点", "设置断点", false, "热键：F12", true, true},
+    {"对齐静音", "对齐静音", true, "断点对齐到停顿后的句首", true, true},
+    {"自动断句", "自动断句", false, "按停顿把本课切成句子", true, true},
+    {"字幕", "字幕", false, "导入、导出 LRC/SRT 字幕", true, true},
     {"", "", false, "", true, true},
     {"录音机", "录音机", false, "", true, true},
     {"指译", "指译", true, "即指即译", true, true},
@@ -219,6 +224,7 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     applyLayout();
     showEditMode(false);
     m_controller->load();
+    mainAction(QStringLiteral("对齐静音"))->setChecked(m_controller->snapToPauses());
     m_pointTranslation->load();
     // The session may end without a close.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_controller->unload(); });
@@ -253,6 +259,7 @@ void RepeaterWindow::buildMainToolbar(QWidget *strip)
         m_toolbar4->addAction(action);
     }
     mainAction(QStringLiteral("目录"))->setChecked(true);
+    buildSpeedAndSubtitleControls();
 
     // The recorder button: its menu works; opening the recorder itself comes with the recorder.
     auto *menu = new QMenu(this);
@@ -288,6 +295,40 @@ void RepeaterWindow::buildMainToolbar(QWidget *strip)
     m_volumeSliders = new VolumeSliderBinder(strip, this);
     m_speakerSlider = m_volumeSliders->speakerSlider();
     m_micSlider = m_volumeSliders->micSlider();
+}
+
+void RepeaterWindow::buildSpeedAndSubtitleControls()
+{
+    // The speed control stands after "设断点", labelled for people and named for screen readers.
+    QAction *snap = mainAction(QStringLiteral("对齐静音"));
+    auto *label = new QLabel(QStringLiteral(" 语速"), m_toolbar4);
+    label->setObjectName(QStringLiteral("语速标签"));
+    m_speedCombo = gui::newSpeedCombo(m_toolbar4);
+    label->setBuddy(m_speedCombo);
+    m_toolbar4->insertWidget(snap, label);
+    m_toolbar4->insertWidget(snap, m_speedCombo);
+    m_toolbar4->insertSeparator(snap);
+    connect(m_speedCombo, &QComboBox::activated, this,
+            [this](int index) { m_controller->setSpeedTenths(m_speedCombo->itemData(index).toInt()); });
+    connect(snap, &QAction::toggled, this, [this](bool on) {
+        if (m_controller && on != m_controller->snapToPauses())
+            m_controller->setSnapToPauses(on);
+    });
+
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("字幕菜单"));
+    menu->addAction(QStringLiteral("导入字幕…"))->setObjectName(QStringLiteral("导入字幕"));
+    menu->addAction(QStringLiteral("导出字幕…"))->setObjectName(QStringLiteral("导出字幕"));
+    QAction *subtitles = mainAction(QStringLiteral("字幕"));
+    subtitles->setMenu(menu);
+    if (auto *button = qobject_cast<QToolButton *>(m_toolbar4->widgetForAction(subtitles)))
+        button->setPopupMode(QToolButton::InstantPopup);
+    connect(menu, &QMenu::triggered, this, [this](QAction *a) {
+        if (a->objectName() == QStringLiteral("导入字幕"))
+            m_controller->importSubtitles();
+        else if (a->objectName() == QStringLiteral("导出字幕"))
+            m_controller->exportSubtitles();
+    });
 }
 
 void RepeaterWindow::buildTreePane()
@@ -402,6 +443,9 @@ void RepeaterWindow::bindController()
         m_picture8->hide();
     });
     connect(c, &RepeaterController::unloaded, this, &RepeaterWindow::onUnloaded);
+    connect(c, &RepeaterController::speedChanged, this, [this](int tenths) {
+        gui::showSpeed(m_speedCombo, tenths);
+    });
     connect(m_timer6, &QTimer::timeout, c, &RepeaterController::startUpTick);
     connect(m_clipPlayer.get(), &ClipPlayer::clip_opened, this, &RepeaterWindow::updateVideoWindow);
     connect(m_clipPlayer.get(), &ClipPlayer::clip_position_changed, this, [this](qint32 positionMs, qint32 lengthMs) {
@@ -470,6 +514,8 @@ bool RepeaterWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return QMainWindow::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
+    if (event->type() == QEvent::KeyPress && speedKey(watched, key))
+        return true;
     if (key->key() < Qt::Key_F8 || key->key() > Qt::Key_F12)
         return QMainWindow::eventFilter(watched, event);
     auto *widget = qobject_cast<QWidget *>(watched);
@@ -482,6 +528,18 @@ bool RepeaterWindow::eventFilter(QObject *watched, QEvent *event)
     }
     if (!key->isAutoRepeat())
         m_controller->functionKeyPressed(key->key() - Qt::Key_F8 + 8);
+    return true;
+}
+
+bool RepeaterWindow::speedKey(QObject *watched, QKeyEvent *key)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    const QChar speed = gui::speedKeyOf(key, widget);
+    if (speed.isNull())
+        return false;
+    m_controller->speedKeyPressed(speed);
     return true;
 }
 

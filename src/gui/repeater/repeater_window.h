@@ -23,6 +23,8 @@
 #include <memory>
 
 class QAction;
+class QComboBox;
+class QKeyEvent;
 class QFrame;
 class QSlider;
 class QTimer;
@@ -100,6 +102,10 @@ protected:
 
 private:
     void buildMainToolbar(QWidget *strip);
+    void buildSpeedAndSubtitleControls();
+    // "[", "]" and the backslash change the speed unless a text box that takes typing has the
+    // focus; true when the key was taken.
+    bool speedKey(QObject *watched, QKeyEvent *key);
     void buildTreePane();
     void buildTextPane();
     void buildEditorToolbar();
@@ -140,6 +146,7 @@ private:
     QWidget *m_client = nullptr;
     QWidget *m_picture1 = nullptr;
     QToolBar *m_toolbar4 = nullptr;
+    QComboBox *m_speedCombo = nullptr;
     VolumeSliderBinder *m_volumeSliders = nullptr;
     QSlider *m_speakerSlider = nullptr;
     QSlider *m_micSlider = nullptr;

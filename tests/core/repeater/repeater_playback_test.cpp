@@ -7,6 +7,7 @@
 #include "core/media/wav_header.h"
 #include "core/repeater/library_codec.h"
 #include "core/richtext/rtf_reader.h"
+#include "core/subtitles/subtitle_file.h"
 #include "support/fakes/fake_clip_player.h"
 #include "support/fakes/fake_file_dialogs.h"
 #include "support/fakes/fake_launcher.h"
@@ -71,6 +72,32 @@ QByteArray wav(const QList<qint16> &samples, int bits = 16)
     return bytes;
 }
 
+// 8 kHz mono sound of lengthMs: speech (a loud square wave) over the runs given in ms, a faint
+// noise elsewhere.
+QByteArray speechWav(qint64 lengthMs, const QList<std::pair<qint64, qint64>> &speechMs)
+{
+    WavHeader header;
+    header.format = {8000, 1, 16};
+    const qint64 count = lengthMs * 8;
+    header.dataBytes = quint32(count * 2);
+    QByteArray bytes = header.toBytes();
+    for (qint64 i = 0; i < count; ++i) {
+        bool speech = false;
+        for (const auto &[from, to] : speechMs)
+            speech = speech || (i >= from * 8 && i < to * 8);
+        const qint16 s = speech ? qint16(i % 16 < 8 ? 8000 : -8000) : qint16(i % 2 ? 3 : -3);
+        bytes.append(char(s & 0xff));
+        bytes.append(char((s >> 8) & 0xff));
+    }
+    return bytes;
+}
+
+// Speech 0–1.0 s, 2.0–3.0 s and 3.5–5.0 s: sentences start at 0, 1.9 s and 3.4 s.
+QByteArray threeSentences()
+{
+    return speechWav(5000, {{0, 1000}, {2000, 3000}, {3500, 5000}});
+}
+
 struct Rig {
     test::TempEnv env;
     SettingsStore settings{env.paths.configFolder()};
@@ -87,7 +114,7 @@ struct Rig {
     QString media(const QString &name) const { return env.paths.mediaFolder() + QLatin1Char('/') + name; }
     // Lessons named by shape whose media files exist in the media folder (unless `captions`
     // gives other captions); each lesson's text holds its marks.
-    void open(const QString &shape, const QStringList &captions = {})
+    void open(const QString &shape, const QStringList &captions = {}, const QByteArray &sound = {})
     {
         LibraryContent c0 = test::libraryOfShape(shape);
         const LibraryTree tree(c0);
@@ -116,7 +143,7 @@ struct Rig {
         player.lengthMs = 10000;
         c.setStripWidth(W);
         c.load();
-        decoder.finish(wav({100, -100}));
+        decoder.finish(sound.isEmpty() ? wav({100, -100}) : sound);
         player.calls.clear();
         decoder.calls.clear();
     }
@@ -628,6 +655,177 @@ private slots:
         r.c.mainToolbarClicked("下句");
         QCOMPARE(r.player.clip_get_position(), 9999);
         QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Playing));
+    }
+    void speedKeysStepAndRememberTheSpeed_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("tenths");
+        QTest::newRow("slower") << "[[[" << 7;
+        QTest::newRow("not below half") << "[[[[[[[[" << 5;
+        QTest::newRow("not above double") << QString(12, QLatin1Char(']')) << 20;
+        QTest::newRow("back to normal") << "]]\\" << 10;
+        QTest::newRow("other keys") << "a[x" << 9;
+    }
+
+    void speedKeysStepAndRememberTheSpeed()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, tenths);
+        Rig r;
+        r.open("A(000:000)");
+        for (QChar key : keys)
+            r.c.speedKeyPressed(key);
+        QCOMPARE(r.c.speedTenths(), tenths);
+        QCOMPARE(r.player.speed, tenths / 10.0);
+        QCOMPARE(SettingsStore(r.env.paths.configFolder()).get("mirlet", "Startup", "speed", ""),
+                 QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10));
+        // The window's next load starts at the remembered speed.
+        r.player.speed = 1.0;
+        r.c.load();
+        QCOMPARE(r.c.speedTenths(), tenths);
+        QCOMPARE(r.player.speed, tenths / 10.0);
+    }
+
+    void breakpointsSnapToTheSpeechAfterAPause()
+    {
+        Rig r;
+        r.open("A(000:000)", {}, threeSentences());
+        QVERIFY(r.c.snapToPauses());
+        QVERIFY(r.c.loadedPauses());
+        r.player.lengthMs = 5000;
+        // F12 250 ms after the second sentence began: 100 ms before its speech.
+        r.player.advanceTo(2250);
+        r.c.functionKeyPressed(12);
+        QCOMPARE(r.shape(), "A(000:000,000:019)");
+        QVERIFY(r.texts.reader.text.startsWith(QStringLiteral("【000:019】")));
+        // The strip inside the next pause (x of 3.3 s): the speech after it.
+        r.c.stripPressed(45 + 15000 * 33 / 50, true);
+        QCOMPARE(r.shape(), "A(000:000,000:019,000:034)");
+        // Far from any pause: where it was set.
+        r.player.advanceTo(4300);
+        r.c.mainToolbarClicked("设置断点");
+        QCOMPARE(r.shape(), "A(000:000,000:019,000:034,000:043)");
+
+        // Off, remembered: the breakpoint stays at the playing position.
+        r.c.setSnapToPauses(false);
+        QCOMPARE(SettingsStore(r.env.paths.configFolder()).get("mirlet", "Startup", "snap", ""), QStringLiteral("0"));
+        r.player.advanceTo(1200);
+        r.c.mainToolbarClicked("设置断点");
+        QCOMPARE(r.shape(), "A(000:000,000:012,000:019,000:034,000:043)");
+        r.c.load();
+        QVERIFY(!r.c.snapToPauses());
+    }
+
+    void autoCutReplacesTheMarksAfterAsking()
+    {
+        Rig r;
+        r.open("A(000:000,000:030,000:045) B", {}, threeSentences());
+        r.player.lengthMs = 5000;
+        r.showMark("A", "000:030");
+        const QByteArray before = test::fileBytes(r.env.paths.defaultLibraryPath());
+
+        // No: nothing changes, nothing is written.
+        r.c.autoCutLesson();
+        QCOMPARE(r.sink.messages.size(), 1);
+        QCOMPARE(r.sink.messages.first().text, QStringLiteral("将替换本课全部断点，继续吗？"));
+        QCOMPARE(r.shape(), "A(000:000,000:030,000:045) B");
+        QCOMPARE(test::fileBytes(r.env.paths.defaultLibraryPath()), before);
+
+        r.sink.answers = {true};
+        r.c.autoCutLesson();
+        QCOMPARE(r.shape(), "A(000:000,000:019,000:034) B");
+        QCOMPARE(r.selected(), QStringLiteral("000:000"));
+        // The old marks are gone from the text, the new ones stand at its top.
+        const QString marks = QStringLiteral("【000:000】【000:019】【000:034】A");
+        QVERIFY2(r.texts.reader.text.startsWith(marks), qPrintable(r.texts.reader.text));
+        QCOMPARE(r.texts.reader.text.count(QStringLiteral("【")), 3);
+        LibraryContent onDisk;
+        QVERIFY(decodeLibrary(test::fileBytes(r.env.paths.defaultLibraryPath()), &onDisk, nullptr));
+        QCOMPARE(test::shapeOf(onDisk).remove(r.env.paths.mediaFolder() + QLatin1Char('/')),
+                 "A(000:000,000:019,000:034) B");
+        const QString stored = readRtf(onDisk.nodes.at(0).richTextString()).plainText();
+        QVERIFY2(stored.startsWith(marks) && stored.count(QStringLiteral("【")) == 3, qPrintable(stored));
+        QCOMPARE(r.c.markers().size(), 3);
+
+        // A lesson without marks is cut without a question.
+        r.showLesson("B");
+        r.decoder.finish(threeSentences());
+        r.sink.messages.clear();
+        r.c.autoCutLesson();
+        QVERIFY(r.sink.messages.isEmpty());
+        QCOMPARE(r.shape(), "A(000:000,000:019,000:034) B(000:000,000:019,000:034)");
+    }
+
+    void subtitlesComeInAsANewLessonAndGoOut()
+    {
+        Rig r;
+        r.open("A(000:000)");
+        const QString srt = r.env.paths.mediaFolder() + "/talk.srt";
+        QFile file(srt);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1\r\n00:00:01,500 --> 00:00:03,000\r\nHello, \"world\".\r\n\r\n2\r\n00:00:04,000 --> 00:00:06,000\r\n"
+                   "你好\r\nagain\r\n");
+        file.close();
+        QFile media(r.media("talk.mp3"));
+        QVERIFY(media.open(QIODevice::WriteOnly));
+        media.close();
+        r.dialogs.answers = {srt, r.media("talk.mp3")};
+        r.c.importSubtitles();
+        QVERIFY2(r.sink.messages.isEmpty(), qPrintable(r.sink.messages.value(0).text));
+        QCOMPARE(r.shape(), "A(000:000) talk.mp3(000:000,000:015,000:040)");
+        QCOMPARE(r.selected(), r.media("talk.mp3"));
+        LibraryContent onDisk;
+        QVERIFY(decodeLibrary(test::fileBytes(r.env.paths.defaultLibraryPath()), &onDisk, nullptr));
+        QCOMPARE(onDisk.nodeCount(), 6);
+
+        r.decoder.finish(wav({100, -100}));
+        // Out again: the same starts and texts.
+        const QString out = r.env.paths.mediaFolder() + "/out.srt";
+        r.dialogs.answers = {out};
+        r.c.exportSubtitles();
+        QString error;
+        const auto cues = readSubtitleFile(out, &error);
+        QVERIFY2(cues, qPrintable(error));
+        QCOMPARE(cues->size(), 2);
+        QCOMPARE(cues->at(0).startMs, 1500);
+        QCOMPARE(cues->at(0).text, QStringLiteral("Hello, \"world\"."));
+        QCOMPARE(cues->at(1).startMs, 4000);
+        QCOMPARE(cues->at(1).text, QStringLiteral("你好\nagain"));
+    }
+
+    void badSubtitlesLeaveTheLibraryUntouched_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << QByteArray() << "";
+        QTest::newRow("binary") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nab").append('\0').append("\1cd\n")
+                                << "第 3 行";
+        QTest::newRow("bad stamp") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nok\n\n2\n00:99:xx,000 --> 00:00:03,000\nno\n")
+                                  << "第 6 行";
+    }
+
+    void badSubtitlesLeaveTheLibraryUntouched()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        Rig r;
+        r.open("A(000:000)");
+        const QByteArray before = test::fileBytes(r.env.paths.defaultLibraryPath());
+        const QString srt = r.env.paths.mediaFolder() + "/bad.srt";
+        QFile file(srt);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        r.dialogs.answers = {srt, r.media("A")};
+        r.c.importSubtitles();
+        QCOMPARE(r.sink.messages.size(), 1);
+        QVERIFY2(r.sink.messages.first().text.startsWith(QStringLiteral("不能导入字幕。\nbad.srt：")),
+                 qPrintable(r.sink.messages.first().text));
+        QVERIFY2(r.sink.messages.first().text.contains(message), qPrintable(r.sink.messages.first().text));
+        // The media file is not asked for, nothing is added or written.
+        QCOMPARE(r.dialogs.requests.size(), 1);
+        QCOMPARE(r.shape(), "A(000:000)");
+        QCOMPARE(test::fileBytes(r.env.paths.defaultLibraryPath()), before);
     }
 };
 

@@ -3,6 +3,8 @@
 #include "core/media/wav_header.h"
 #include "gui/widgets/rich_text_box.h"
 #include "gui/learner/wave_view.h"
+#include "core/subtitles/subtitle_file.h"
+#include "support/fakes/fake_file_dialogs.h"
 #include "support/fakes/fake_mixer.h"
 #include "support/fakes/fake_mp3_decoder.h"
 #include "support/fakes/fake_multimedia_control.h"
@@ -75,7 +77,7 @@ struct WindowRig {
         this->recorder = recorder.get();
         window = std::make_unique<LearnerWindow>(env.paths, settings,
                                                  LearnerMedia{std::move(control), std::move(voice), std::move(mixer),
-                                                              std::move(decoder), std::move(recorder)},
+                                                              std::move(decoder), std::move(recorder), &dialogs},
                                                  sink);
         window->resize(1280, 800);
         window->show();
@@ -102,6 +104,7 @@ struct WindowRig {
     TempEnv env;
     SettingsStore settings{env.paths.configFolder()};
     RecordingMessageSink sink;
+    FakeFileDialogs dialogs;
     FakeMultimediaControl *control = nullptr;
     FakeMp3Decoder *decoder = nullptr;
     FakeMultimediaControl *recorder = nullptr;
@@ -540,6 +543,45 @@ private slots:
         rig.find<QLineEdit>(u"Text1"_qs)->setText(u"99"_qs);
         rig.find<QAbstractButton>(u"Command5"_qs)->click();
         QCOMPARE(rig.sink.messages.last().text, u"所设的日期超出计划范围，不能修改！"_qs);
+    }
+    void speedIsPerCourseAndKeysStepIt()
+    {
+        WindowRig rig;
+        rig.open();
+        auto *combo = rig.find<QComboBox>(u"语速"_qs);
+        QCOMPARE(combo->accessibleName(), u"语速"_qs);
+        QCOMPARE(combo->currentText(), u"1.0×"_qs);
+        auto *lessons = rig.find<QTreeWidget>(u"ListView1"_qs);
+        lessons->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(lessons, Qt::Key_BracketLeft);
+        QCOMPARE(rig.window->session().speedTenths(), 7);
+        QCOMPARE(rig.control->speed, 0.7);
+        QCOMPARE(combo->currentText(), u"0.7×"_qs);
+        const QString course = rig.window->session().courseName();
+        QCOMPARE(rig.settings.get(u"tavo"_qs, course, u"speed"_qs, {}), u"0.7"_qs);
+        // Typed into the sentence text, not taken as a speed key.
+        auto *text = rig.find<QPlainTextEdit>(u"Text5"_qs);
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_Backslash);
+        QCOMPARE(rig.window->session().speedTenths(), 7);
+        QTest::keyClick(lessons, Qt::Key_Backslash);
+        QCOMPARE(rig.window->session().speedTenths(), 10);
+    }
+
+    void lessonGoesOutAsSrt()
+    {
+        WindowRig rig;
+        rig.open();
+        const QString out = rig.env.paths.dataFolder() + u"/lesson.srt"_qs;
+        rig.dialogs.answers = {out};
+        rig.press(u"导出字幕"_qs);
+        QString error;
+        const auto cues = readSubtitleFile(out, &error);
+        QVERIFY2(cues, qPrintable(error));
+        QCOMPARE(cues->size(), 3);
+        QCOMPARE(cues->at(1).startMs, 2000);
+        QCOMPARE(cues->at(1).text, u"Lesson 1 sentence 2.\n第1课第2句。"_qs);
     }
 };
 

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -121,6 +122,9 @@ private slots:
         QTest::newRow("上节") << "上节" << "上节" << false << false << false << "上节";
         QTest::newRow("下节") << "下节" << "下节" << false << false << false << "下节";
         QTest::newRow("设置断点") << "设置断点" << "设断点" << true << true << false << "热键：F12";
+        QTest::newRow("对齐静音") << "对齐静音" << "对齐静音" << true << true << true << "断点对齐到停顿后的句首";
+        QTest::newRow("自动断句") << "自动断句" << "自动断句" << true << true << false << "按停顿把本课切成句子";
+        QTest::newRow("字幕") << "字幕" << "字幕" << true << true << false << "导入、导出 LRC/SRT 字幕";
         QTest::newRow("录音机") << "录音机" << "录音机" << true << true << false << "录音机";
         QTest::newRow("指译") << "指译" << "指译" << true << true << true << "即指即译";
         QTest::newRow("帮助") << "帮助" << "帮助" << true << true << false << "帮助";
@@ -151,7 +155,7 @@ private slots:
         QCOMPARE(r.window->font().family(), QStringLiteral("宋体"));
         QVERIFY(r.window->font().bold());
         QCOMPARE(r.window->font().pointSize(), 9);
-        QCOMPARE(r.child<QToolBar>("Toolbar4")->actions().size(), 23);
+        QCOMPARE(r.child<QToolBar>("Toolbar4")->actions().size(), 29);
         for (const char *name : {"Toolbar2", "Toolbar3", "tbToolBar"})
             QVERIFY(r.child<QToolBar>(name));
         for (const char *name : {"Frame1", "Frame2", "picSplit", "Picture4", "Picture5", "Picture6", "Picture8", "Picture9",
@@ -170,6 +174,7 @@ private slots:
             if (auto *button = qobject_cast<QAbstractButton *>(w))
                 name += button->text();
             const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QAbstractSlider *>(w)
+                                 || qobject_cast<QComboBox *>(w)
                                  || qobject_cast<QAbstractItemView *>(w) || qobject_cast<QTextEdit *>(w)
                                  || qobject_cast<QToolBar *>(w);
             if (control && !w->objectName().startsWith("qt_"))
@@ -422,6 +427,95 @@ private slots:
         QVERIFY(video && video->isVisible());
         r.window->close();
         QVERIFY(!video->isVisible());
+    }
+    void speedControlAndKeys()
+    {
+        WindowRig r;
+        auto *combo = r.child<QComboBox>("语速");
+        QVERIFY(combo);
+        QCOMPARE(combo->accessibleName(), QStringLiteral("语速"));
+        QCOMPARE(combo->count(), 16);
+        QCOMPARE(combo->currentText(), QStringLiteral("1.0×"));
+        QVERIFY(combo->isVisible());
+        QVERIFY(combo->geometry().right() <= r.child<QToolBar>("Toolbar4")->width());
+        // Keys where no text box takes typing: the tree.
+        r.tree()->setFocus();
+        QTest::keyClick(r.tree(), Qt::Key_BracketRight);
+        QTest::keyClick(r.tree(), Qt::Key_BracketRight);
+        QTest::keyClick(r.tree(), Qt::Key_BracketLeft);
+        QCOMPARE(r.c().speedTenths(), 11);
+        QCOMPARE(combo->currentText(), QStringLiteral("1.1×"));
+        QCOMPARE(r.player->speed, 1.1);
+        QTest::keyClick(r.tree(), Qt::Key_Backslash);
+        QCOMPARE(r.c().speedTenths(), 10);
+        // In the editor the keys are typed.
+        r.action("编辑")->trigger();
+        auto *editor = r.child<gui::RichTextBox>("RichTextBox1");
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_BracketLeft);
+        QCOMPARE(r.c().speedTenths(), 10);
+        QVERIFY(editor->toPlainText().contains(QLatin1Char('[')));
+        // A choice in the combo is remembered.
+        combo->activated(2);
+        QCOMPARE(r.c().speedTenths(), 7);
+        QCOMPARE(r.settings.get("mirlet", "Startup", "speed", ""), QStringLiteral("0.7"));
+    }
+
+    void snapToggleIsRemembered()
+    {
+        WindowRig r;
+        QAction *snap = r.action("对齐静音");
+        QVERIFY(snap->isChecked());
+        QVERIFY(r.c().snapToPauses());
+        snap->trigger();
+        QVERIFY(!r.c().snapToPauses());
+        QCOMPARE(r.settings.get("mirlet", "Startup", "snap", ""), QStringLiteral("0"));
+    }
+
+    void autoCutNeedsTheLessonsSound()
+    {
+        // Without a decoder the sound is never analysed: told, nothing changed.
+        WindowRig r;
+        const QByteArray before = test::fileBytes(r.env.paths.defaultLibraryPath());
+        r.action("自动断句")->trigger();
+        QCOMPARE(r.sink.messages.size(), 1);
+        QCOMPARE(r.sink.messages.first().text, QStringLiteral("本课的声音还没有解码分析，不能自动断句。"));
+        QCOMPARE(test::fileBytes(r.env.paths.defaultLibraryPath()), before);
+    }
+
+    void subtitleMenuImportsAndRefusesBadFiles()
+    {
+        WindowRig r;
+        auto *menu = r.child<QMenu>("字幕菜单");
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 2);
+        QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("导入字幕…"));
+        QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("导出字幕…"));
+        const QByteArray before = test::fileBytes(r.env.paths.defaultLibraryPath());
+        const int lessons = r.tree()->model()->rowCount();
+
+        const QString bad = r.env.paths.mediaFolder() + "/bad.lrc";
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[ti:nothing]\n[ar:nobody]\n");
+        file.close();
+        r.dialogs.answers = {bad};
+        menu->actions().at(0)->trigger();
+        QCOMPARE(r.sink.messages.size(), 1);
+        QVERIFY(r.sink.messages.first().text.startsWith(QStringLiteral("不能导入字幕。\nbad.lrc：")));
+        QCOMPARE(test::fileBytes(r.env.paths.defaultLibraryPath()), before);
+        QCOMPARE(r.tree()->model()->rowCount(), lessons);
+
+        const QString good = r.env.paths.mediaFolder() + "/good.lrc";
+        QFile goodFile(good);
+        QVERIFY(goodFile.open(QIODevice::WriteOnly));
+        goodFile.write("[ti:x]\n[00:01.00]One\n[00:02.50]Two\n");
+        goodFile.close();
+        r.dialogs.answers = {good, r.env.paths.mediaFolder() + "/A"};
+        menu->actions().at(0)->trigger();
+        QCOMPARE(r.sink.messages.size(), 1);
+        QCOMPARE(r.tree()->model()->rowCount(), lessons + 1);
+        QCOMPARE(r.c().selectedPosition(), r.c().document().nodeCount() - 4);
     }
 };
 

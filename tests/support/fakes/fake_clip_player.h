@@ -42,6 +42,8 @@ public:
     }
     void clip_clear_loop() override { calls << QStringLiteral("clear_loop"); loopStartMs = loopEndMs = -1; }
     QString lastError() const override { return error; }
+    void clip_set_speed(double value) override { speed = value; }
+    double clip_get_speed() const override { return speed; }
 
     // Test controls.
     void setState(int state)
@@ -59,6 +61,7 @@ public:
     }
 
     QStringList calls;
+    double speed = 1.0;
     qint32 lengthMs = 0;
     QSize size;
     qint32 loopStartMs = -1;

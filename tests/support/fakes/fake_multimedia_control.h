@@ -55,6 +55,8 @@ public:
     qint32 mci_length() const override { return opened ? lengthMs : 0; }
     qint32 mci_position() const override { return positionMs; }
     QString lastError() const override { return error; }
+    void mci_set_speed(double value) override { speed = value; }
+    double mci_get_speed() const override { return speed; }
 
     // Moves the position (while playing, never past the play's end) and sends one status tick.
     void tick(qint32 newPositionMs)
@@ -84,6 +86,7 @@ public:
     bool opened = false;
     int mode = ModeStopped;
     qint32 lengthMs = 0;
+    double speed = 1.0;
     qint32 positionMs = 0;
     qint32 fromMs = -1;
     qint32 toMs = -1;
