@@ -53,7 +53,13 @@ QSize DecoratedMenuStyle::sizeFromContents(ContentsType type, const QStyleOption
     QSize textSize(metrics.horizontalAdvance(QString(text.label).remove(QLatin1Char('&'))), metrics.height());
     if (!text.shortcut.isEmpty())
         textSize.rwidth() += metrics.horizontalAdvance(QLatin1Char(' ')) * 4 + metrics.horizontalAdvance(text.shortcut);
-    return menu::itemSize(separator, textSize, menuBarHeight(metrics), CheckMarkWidth);
+    QSize size = menu::itemSize(separator, textSize, menuBarHeight(metrics), CheckMarkWidth);
+    // The item size above leaves out the check-mark column that the system adds to every item; a
+    // menu adds nothing here, so the column is added back, or the text area (which keeps its
+    // margins) would cut the end of the longest text.
+    if (!separator)
+        size.rwidth() += CheckMarkWidth;
+    return size;
 }
 
 int DecoratedMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
