@@ -278,6 +278,8 @@ private:
     qsizetype lessonShown() const;
     void loadSpeedAndSnap();
     void analysePauses();
+    // Ends the decoding state once the waveform is shown and the pauses are known.
+    void endDecodingWhenReady();
     qint64 snapped(qsizetype lesson, qint64 tenths) const;
     void saveStartupSetting(const QString &key, const QString &value) const;
 
@@ -329,12 +331,16 @@ private:
     // stops reading samples.
     std::shared_ptr<std::atomic<quint64>> m_waveformReading = std::make_shared<std::atomic<quint64>>(0);
     quint64 m_scratchSerial = 0;
+    bool m_oldCopiesSwept = false;
     QList<WaveformLine> m_waveform;
     QList<Marker> m_markers;
     int m_speedTenths = 10;
     bool m_snapToPauses = true;
     SilenceReport m_pauses;
     bool m_pausesReady = false; // m_pauses belongs to the loaded lesson's decoded sound
+    bool m_pausesPending = false; // an analysis of the loaded lesson runs on the media runner
+    // Counts pause analyses, as m_waveformReading counts readings: a stale one is dropped.
+    std::shared_ptr<std::atomic<quint64>> m_pauseAnalysis = std::make_shared<std::atomic<quint64>>(0);
 };
 
 } // namespace lirra

@@ -9,7 +9,9 @@
 #include "core/repeater/sentence_loop.h"
 #include "core/repeater/tree_operations.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -264,10 +266,12 @@ void RepeaterController::prepareWaveform(const QString &source)
     if (m_decoder)
         m_decoder->mp3_close();
     ++*m_waveformReading;
+    ++*m_pauseAnalysis;
     m_endDecodingWhenDrawn = false;
     m_waveReady = false;
     m_pauses = {};
     m_pausesReady = false;
+    m_pausesPending = false;
     removeScratchWav();
     m_waveform.clear();
     emit waveformChanged();
@@ -292,15 +296,27 @@ void RepeaterController::removeScratchWav()
     // Freeing a long lesson's copy keeps the file system busy for most of a second: the copy is
     // renamed out of the decoder's way at once and deleted on the runner's thread (a reading
     // that still has it mapped keeps it until it is done).
-    QString doomed;
-    do
-        doomed = scratch + QStringLiteral(".old%1").arg(++m_scratchSerial);
-    while (QFile::exists(doomed));
-    if (!QFile::rename(scratch, doomed)) {
-        QFile::remove(scratch);
-        return;
+    QStringList doomed;
+    // Copies moved aside by an earlier run that ended before deleting them go too, once.
+    if (!m_oldCopiesSwept) {
+        m_oldCopiesSwept = true;
+        const QFileInfo info(scratch);
+        const QDir folder = info.dir();
+        for (const QString &name : folder.entryList({info.fileName() + QStringLiteral(".old*")}, QDir::Files))
+            doomed << folder.filePath(name);
     }
-    m_mediaRunner->run([doomed] { QFile::remove(doomed); }, [] {});
+    QString moved;
+    do
+        moved = scratch + QStringLiteral(".old%1").arg(++m_scratchSerial);
+    while (QFile::exists(moved));
+    if (!QFile::rename(scratch, moved)) {
+        QFile::remove(scratch);
+        moved.clear();
+    }
+    if (!moved.isEmpty())
+        doomed << moved;
+    if (!doomed.isEmpty())
+        m_mediaRunner->run([doomed] { for (const QString &path : doomed) QFile::remove(path); }, [] {});
 }
 
 void RepeaterController::onMp3Done()
@@ -309,8 +325,8 @@ void RepeaterController::onMp3Done()
         return;
     m_waveReady = m_decoder->lastError().isEmpty();
     // Still behind the wait window: the pauses are known before the first breakpoint is set.
-    analysePauses();
     m_endDecodingWhenDrawn = true;
+    analysePauses();
     computeWaveform();
 }
 
@@ -349,9 +365,16 @@ void RepeaterController::showWaveform(QList<WaveformLine> lines)
     emit waveformChanged();
     if (m_endDecodingWhenDrawn) {
         m_endDecodingWhenDrawn = false;
-        m_decoding = false;
-        emit decodingChanged(false);
+        endDecodingWhenReady();
     }
+}
+
+void RepeaterController::endDecodingWhenReady()
+{
+    if (!m_decoding || m_endDecodingWhenDrawn || m_pausesPending)
+        return;
+    m_decoding = false;
+    emit decodingChanged(false);
 }
 
 void RepeaterController::setStripWidth(int widthTwips)

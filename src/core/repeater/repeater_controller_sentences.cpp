@@ -14,9 +14,12 @@
 #include "core/subtitles/subtitle_lesson.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 namespace lirra {
 
@@ -69,15 +72,44 @@ void RepeaterController::analysePauses()
 {
     m_pauses = {};
     m_pausesReady = false;
+    m_pausesPending = false;
+    const quint64 analysis = ++*m_pauseAnalysis;
     if (!m_waveReady)
         return;
-    // The scan maps the copy, reads it frame by frame and lets go of its pages as it goes.
-    WavSampleView view;
-    if (!view.open(m_paths.repeaterScratchWav()))
+    // The scan maps the copy, reads it frame by frame and lets go of its pages as it goes. A copy
+    // that cannot be mapped leaves no pauses (snapping and the auto-cut then do nothing).
+    const QString path = m_paths.repeaterScratchWav();
+    const auto scan = [path] {
+        WavSampleView view;
+        if (!view.open(path))
+            return std::optional<SilenceReport>();
+        std::optional<SilenceReport> report = findSilences(view);
+        view.close();
+        return report;
+    };
+    const auto take = [this](const std::optional<SilenceReport> &report) {
+        m_pausesPending = false;
+        if (report) {
+            m_pauses = *report;
+            m_pausesReady = m_pauses.error.isEmpty();
+        }
+        endDecodingWhenReady();
+    };
+    if (!m_mediaRunner) {
+        take(scan());
         return;
-    m_pauses = findSilences(view);
-    view.close();
-    m_pausesReady = m_pauses.error.isEmpty();
+    }
+    // Still behind the wait window, on the runner's thread: the decoding ends when both the
+    // waveform and the pauses are there, so the first breakpoint already snaps.
+    m_pausesPending = true;
+    auto latest = m_pauseAnalysis;
+    auto result = std::make_shared<std::optional<SilenceReport>>();
+    QPointer<RepeaterController> self(this);
+    m_mediaRunner->run([scan, result] { *result = scan(); },
+                       [self, latest, analysis, result, take] {
+                           if (self && latest->load() == analysis)
+                               take(*result);
+                       });
 }
 
 qint64 RepeaterController::snapped(qsizetype lesson, qint64 tenths) const

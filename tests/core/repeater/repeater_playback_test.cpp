@@ -474,6 +474,42 @@ private slots:
         QVERIFY(!r.c.decoding());
     }
 
+    // The pauses are found on the runner as well; the decoding (the wait window, no input) lasts
+    // until both they and the waveform are there, whichever comes last.
+    void decodingLastsUntilTheWaveformAndThePausesAreThere()
+    {
+        Rig r;
+        r.open("A(000:000) B(000:000)");
+        HeldRunner runner;
+        r.c.setMediaRunner(&runner);
+        // A copy an earlier run moved aside and never deleted goes with the first one moved.
+        const QString stale = r.env.paths.repeaterScratchWav() + QStringLiteral(".old7");
+        QVERIFY(QFile(stale).open(QIODevice::WriteOnly));
+        r.showLesson("B");
+        runner.runAll(); // the old copies' deletion
+        QVERIFY(!QFile::exists(stale));
+        r.decoder.finish(threeSentences());
+        QCOMPARE(runner.held.size(), 2); // the pauses, then the waveform
+        const auto [pauses, pausesDone] = runner.held.takeFirst();
+        runner.runAll();
+        QVERIFY(!r.c.waveform().isEmpty());
+        QVERIFY(r.c.decoding());
+        QVERIFY(!r.c.loadedPauses());
+        pauses();
+        pausesDone();
+        QVERIFY(!r.c.decoding());
+        QVERIFY(r.c.loadedPauses());
+        QVERIFY(!r.c.loadedPauses()->gaps.isEmpty());
+
+        // An analysis overtaken by another lesson's decoding is dropped.
+        r.showLesson("A");
+        r.decoder.finish(threeSentences());
+        r.showLesson("B");
+        runner.runAll();
+        QVERIFY(!r.c.loadedPauses());
+        QVERIFY(r.c.decoding());
+    }
+
     void hotKeyAddsAMarkAtThePlayingPosition()
     {
         Rig r;
