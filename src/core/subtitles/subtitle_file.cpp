@@ -2,6 +2,7 @@
 
 #include "core/common/atomic_file.h"
 #include "core/common/code_page.h"
+#include "core/common/time_caption.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -43,17 +44,12 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-std::optional<qint64> digits(QStringView text, int maxDigits = 15)
+// The value of 1 to maxDigits decimal digits and nothing else.
+std::optional<qint64> digits(QStringView text, int maxDigits)
 {
-    if (text.isEmpty() || text.size() > maxDigits)
+    if (text.size() > maxDigits)
         return std::nullopt;
-    qint64 value = 0;
-    for (QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return value;
+    return digitsValue(text);
 }
 
 // Milliseconds of a decimal fraction of a second of 1 to 3 digits ("5" and "50" are 500 ms).
