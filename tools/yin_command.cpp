@@ -1,6 +1,7 @@
 #include "json_writer.h"
 #include "tool_commands.h"
 
+#include "core/common/atomic_file.h"
 #include "core/common/code_page.h"
 #include "core/learner/course.h"
 #include "core/learner/lesson_list.h"
@@ -39,12 +40,15 @@ bool readCourse(const QString &path, CourseDecoding *decoding)
 }
 
 // Writes each record as it is read, so that memory stays near the file's size: a first walk over
-// the file counts the records, a second writes them.
+// the file's bytes counts the records, a second writes them.
 int yinDump(const QString &path)
 {
+    QByteArray bytes;
     CourseDecoding course;
     QString error;
-    if (!reportRead(path, visitCourseFile(path, [](const CourseRecord &) {}, &course, &error), course, error))
+    const bool read = readWholeFile(path, &bytes, &error, MaxDataFileBytes)
+                      && visitCourse(bytes, [](const CourseRecord &) {}, &course, &error);
+    if (!reportRead(path, read, course, error))
         return 1;
     JsonStream out;
     out.beginObject();
@@ -52,11 +56,8 @@ int yinDump(const QString &path)
             jsonString(course.layout == CourseLayout::Current ? QStringLiteral("new") : QStringLiteral("old")));
     out.add(QStringLiteral("recordCount"), qint64(course.readCount));
     out.beginArray(QStringLiteral("records"));
-    qsizetype index = 0;
-    CourseDecoding again;
-    const auto writeRecord = [&](const CourseRecord &r) {
-        if (index >= course.readCount)
-            return; // the file grew between the walks: only the counted records are written
+    qint64 index = 0;
+    visitCourse(bytes, [&](const CourseRecord &r) {
         out.addItem(JsonObject()
                         .add(QStringLiteral("index"), index++)
                         .add(QStringLiteral("kind"), r.kind)
@@ -65,11 +66,7 @@ int yinDump(const QString &path)
                         .add(QStringLiteral("label"), textOrNull(r.label))
                         .add(QStringLiteral("body"), textOrNull(r.body))
                         .render());
-    };
-    if (!visitCourseFile(path, writeRecord, &again, &error) || index != course.readCount) {
-        printError(QStringLiteral("%1: the course changed while it was read\n").arg(path));
-        return 1;
-    }
+    }, &course, &error);
     out.end();
     out.end();
     out.write(QStringLiteral("\n"));

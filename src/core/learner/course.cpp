@@ -10,13 +10,6 @@ bool readCourseFile(const QString &path, CourseDecoding *decoding, QString *erro
     return readWholeFile(path, &bytes, error, MaxDataFileBytes) && decodeCourse(bytes, decoding, error);
 }
 
-bool visitCourseFile(const QString &path, const std::function<void(const CourseRecord &)> &visit,
-                     CourseDecoding *decoding, QString *error)
-{
-    QByteArray bytes;
-    return readWholeFile(path, &bytes, error, MaxDataFileBytes) && visitCourse(bytes, visit, decoding, error);
-}
-
 CourseLoadReport Course::loadCourse(const QString &path)
 {
     m_path = path;

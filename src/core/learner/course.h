@@ -21,9 +21,6 @@ struct CourseLoadReport {
 // Reads and decodes the course file at path, without upgrading or writing anything (see
 // decodeCourse). False (reason in *error) when the file cannot be read or decoded at all.
 bool readCourseFile(const QString &path, CourseDecoding *decoding, QString *error);
-// The same, handing each record to `visit` instead of keeping it (see visitCourse).
-bool visitCourseFile(const QString &path, const std::function<void(const CourseRecord &)> &visit,
-                     CourseDecoding *decoding, QString *error);
 
 class Course {
 public:
