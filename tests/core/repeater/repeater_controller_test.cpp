@@ -4,15 +4,10 @@
 #include "core/repeater/library_codec.h"
 #include "core/repeater/tree_operations.h"
 #include "core/richtext/rtf_reader.h"
-#include "support/fakes/fake_clip_player.h"
-#include "support/fakes/fake_file_dialogs.h"
-#include "support/fakes/fake_launcher.h"
-#include "support/fakes/fake_mp3_decoder.h"
 #include "support/fakes/fake_lesson_text.h"
 #include "support/file_bytes.h"
-#include "support/library_shape.h"
-#include "support/recording_message_sink.h"
-#include "support/temp_env.h"
+#include "support/library_mark_texts.h"
+#include "support/repeater_controller_rig.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,20 +20,10 @@ using Box = LessonTextPort::Box;
 namespace {
 
 // A library whose lessons hold their marks in their texts: lesson X's text is "X" followed by one
-// line per mark "【caption】 sentence".
+// line per mark "【caption】 sentence caption".
 LibraryContent lessonsWithTexts(const QString &shape)
 {
-    LibraryContent c = test::libraryOfShape(shape);
-    const LibraryTree tree(c);
-    for (qsizetype lesson : tree.childrenOf(-1)) {
-        QStringList lines{c.nodes.at(lesson).captionText()};
-        for (qsizetype mark : tree.childrenOf(lesson))
-            lines << QStringLiteral("【%1】 sentence %1").arg(c.nodes.at(mark).captionText());
-        test::FakeLessonText text;
-        text.editor.text = lines.join(QStringLiteral("\r\n"));
-        c.nodes[lesson].setRichTextString(text.rtf(Box::Editor));
-    }
-    return c;
+    return test::libraryWithMarkTexts(shape, QStringLiteral(" sentence %1"));
 }
 
 // Lesson `lesson` of `content` gets the plain text `text`.
@@ -52,29 +37,10 @@ void setLessonText(LibraryContent &content, const QString &lesson, const QString
     }
 }
 
-struct Rig {
-    test::TempEnv env;
-    SettingsStore settings{env.paths.configFolder()};
-    test::RecordingMessageSink sink;
-    test::FakeFileDialogs dialogs;
-    test::FakeLessonText texts;
-    test::FakeLauncher launcher;
-    test::FakeClipPlayer player;
-    test::FakeMp3Decoder decoder;
-    RepeaterController c{env.paths, settings, sink, dialogs, texts, launcher, player, &decoder};
-
+struct Rig : test::RepeaterControllerRig<> {
     // The lessons' media files exist (empty) in the media folder, so showing a lesson asks for
     // no file; the template's lesson is found there through its stored Windows path.
-    Rig()
-    {
-        env.paths.ensureFolders();
-        touchMedia(QStringLiteral("第60课.mp3"));
-    }
-    void touchMedia(const QString &name) const
-    {
-        QFile file(env.paths.mediaFolder() + QLatin1Char('/') + name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    Rig() { touchMedia(QStringLiteral("第60课.mp3")); }
 
     QString library() const { return env.paths.defaultLibraryPath(); }
     void writeLibrary(const LibraryContent &content, const QString &path = {})
@@ -92,21 +58,7 @@ struct Rig {
         if (!caption.isEmpty())
             show(caption);
     }
-    qsizetype positionOf(const QString &caption) const
-    {
-        const LibraryContent &content = c.document().content();
-        for (qsizetype p = 0; p < content.nodeCount(); ++p) {
-            if (content.nodes.at(p).captionText() == caption)
-                return p;
-        }
-        return -1;
-    }
     void show(const QString &caption) { c.selectNode(positionOf(caption) + 1); }
-    QString selected() const
-    {
-        const qsizetype p = c.selectedPosition();
-        return p < 0 ? QString() : c.document().content().nodes.at(p).captionText();
-    }
     QString lessonText(const QString &caption) const
     {
         return readRtf(c.document().content().nodes.at(positionOf(caption)).richTextString()).plainText();

@@ -8,15 +8,9 @@
 #include "core/repeater/library_codec.h"
 #include "core/richtext/rtf_reader.h"
 #include "core/subtitles/subtitle_file.h"
-#include "support/fakes/fake_clip_player.h"
-#include "support/fakes/fake_file_dialogs.h"
-#include "support/fakes/fake_launcher.h"
-#include "support/fakes/fake_lesson_text.h"
-#include "support/fakes/fake_mp3_decoder.h"
 #include "support/file_bytes.h"
-#include "support/library_shape.h"
-#include "support/recording_message_sink.h"
-#include "support/temp_env.h"
+#include "support/library_mark_texts.h"
+#include "support/repeater_controller_rig.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,41 +92,20 @@ QByteArray threeSentences()
     return speechWav(5000, {{0, 1000}, {2000, 3000}, {3500, 5000}});
 }
 
-struct Rig {
-    test::TempEnv env;
-    SettingsStore settings{env.paths.configFolder()};
-    test::RecordingMessageSink sink;
-    NestedDialogs dialogs;
-    test::FakeLessonText texts;
-    test::FakeLauncher launcher;
-    test::FakeClipPlayer player;
-    test::FakeMp3Decoder decoder;
-    RepeaterController c{env.paths, settings, sink, dialogs, texts, launcher, player, &decoder};
-
-    Rig() { env.paths.ensureFolders(); }
-
-    QString media(const QString &name) const { return env.paths.mediaFolder() + QLatin1Char('/') + name; }
+struct Rig : test::RepeaterControllerRig<NestedDialogs> {
     // Lessons named by shape whose media files exist in the media folder (unless `captions`
     // gives other captions); each lesson's text holds its marks.
     void open(const QString &shape, const QStringList &captions = {}, const QByteArray &sound = {})
     {
-        LibraryContent c0 = test::libraryOfShape(shape);
+        LibraryContent c0 = test::libraryWithMarkTexts(shape, QStringLiteral(" s"));
         const LibraryTree tree(c0);
         qsizetype n = 0;
         for (qsizetype lesson : tree.childrenOf(-1)) {
-            QStringList lines{c0.nodes.at(lesson).captionText()};
-            for (qsizetype mark : tree.childrenOf(lesson))
-                lines << QStringLiteral("【%1】 s").arg(c0.nodes.at(mark).captionText());
-            test::FakeLessonText text;
-            text.editor.text = lines.join(QStringLiteral("\r\n"));
-            c0.nodes[lesson].setRichTextString(text.rtf(Box::Editor));
             const bool given = n < captions.size() && !captions.at(n).isEmpty();
-            const QString caption = given ? captions.at(n) : media(c0.nodes.at(lesson).captionText());
-            if (!given) {
-                QFile file(caption);
-                QVERIFY(file.open(QIODevice::WriteOnly));
-            }
-            c0.nodes[lesson].setCaptionText(caption);
+            const QString name = c0.nodes.at(lesson).captionText();
+            if (!given)
+                touchMedia(name);
+            c0.nodes[lesson].setCaptionText(given ? captions.at(n) : media(name));
             ++n;
         }
         // Captions change here and in the tests: the records count as created ones (shapeOf
@@ -147,19 +120,9 @@ struct Rig {
         player.calls.clear();
         decoder.calls.clear();
     }
-    qsizetype positionOf(const QString &caption, qsizetype after = -1) const
-    {
-        const LibraryContent &content = c.document().content();
-        for (qsizetype p = after + 1; p < content.nodeCount(); ++p) {
-            if (content.nodes.at(p).captionText() == caption || content.nodes.at(p).captionText() == media(caption))
-                return p;
-        }
-        return -1;
-    }
     // The mark `caption` of lesson `lesson`.
     void showMark(const QString &lesson, const QString &caption) { c.selectNode(positionOf(caption, positionOf(lesson)) + 1); }
     void showLesson(const QString &lesson) { c.selectNode(positionOf(lesson) + 1); }
-    QString selected() const { return c.document().content().nodes.at(c.selectedPosition()).captionText(); }
     QString shape() const
     {
         return test::shapeOf(c.document().content()).remove(env.paths.mediaFolder() + QLatin1Char('/'));
