@@ -6,8 +6,8 @@
 //      lesson: time to the player's first position report from playback (target <= 150 ms, as
 //      for a 1-minute lesson, measured the same way);
 //   3. a sentence of a ramp lesson (each sample's value is its index) is chosen through
-//      selectNode with mpv writing what it played (ao=pcm): how many samples each repeat missed
-//      the sentence's end and start by (target 0).
+//      selectNode while the lesson is paused and then played, with mpv writing what it played
+//      (ao=pcm): how many samples each repeat missed the sentence's end and start by (target 0).
 //
 // Usage: repeater_playback_bench [MINUTES of the long lesson, 60]
 
@@ -293,23 +293,71 @@ int main(int argc, char **argv)
         options.insert(QStringLiteral("ab-loop-count"), QString::number(Rounds));
         Window w(paths, settings, options);
         w.waitForDecoding();
-        // The sentence from 1 s to 2 s: the lesson's second mark.
+        // The lesson's first show plays it from its start, and ao=pcm writes as fast as it can: by
+        // now it may still be opening, be playing past the sentence, or have run to its end and be
+        // parking again. The mark is chosen once the lesson is open and paused and the player has
+        // reported nothing for 300 ms, so the sentence is chosen within a loaded, quiet lesson
+        // whatever the timing.
+        {
+            QEventLoop loop;
+            QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+            QTimer quiet;
+            quiet.setSingleShot(true);
+            quiet.setInterval(300);
+            const auto settle = [&] {
+                if (w.player->clip_get_length() > 0 && w.player->clip_get_state() == ClipPlayer::Playing)
+                    w.player->clip_pause();
+                quiet.start();
+            };
+            QObject::connect(&quiet, &QTimer::timeout, &loop, [&] {
+                if (w.player->clip_get_length() > 0 && w.player->clip_get_state() == ClipPlayer::Paused)
+                    loop.quit();
+                else
+                    settle();
+            });
+            QObject::connect(w.player, &ClipPlayer::clip_state_changed, &loop, settle);
+            QObject::connect(w.player, &ClipPlayer::clip_position_changed, &loop, settle);
+            settle();
+            loop.exec();
+        }
+        std::printf("\n3. the ramp lesson when the mark is chosen: state %d (4 paused), length %d ms, position %d ms\n",
+                    w.player->clip_get_state(), w.player->clip_get_length(), w.player->clip_get_position());
+        // The sentence from 1 s to 2 s: the lesson's second mark. Choosing it in a paused lesson
+        // seeks to it and sets its repeat; then "播放" plays it, as for a user. Its play ends with
+        // the player stopping at the clip's end once its own loop has run out; a stop reported
+        // before the sentence played does not count.
         const qsizetype mark = w.c().document().tree().childrenOf(rampAt)[1];
         QEventLoop loop;
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        bool played = false;
         QObject::connect(w.player, &ClipPlayer::clip_state_changed, &loop, [&](int, int now) {
-            if (now == ClipPlayer::Stopped)
+            if (now == ClipPlayer::Playing)
+                played = true;
+            else if (now == ClipPlayer::Stopped && played)
                 loop.quit();
         });
         w.c().selectNode(mark + 1);
+        w.player->clip_play();
         loop.exec();
         w.window.reset(); // the player's output is closed and complete
     }
     const QVector<qint16> v = test::readCapturedSamples(captured);
     constexpr int StartSample = RateHz, EndSample = 2 * RateHz;
+    // The capture holds what the lesson played from its start before it was paused (a ramp from 0
+    // that may run through the sentence), then the sentence's repeats. The first repeat begins
+    // where a jump lands near the sentence's start; the lesson's own play runs into it sample by
+    // sample. Only when no jump lands there (the lesson was paused just before the sentence's
+    // first sample) is that sample itself taken.
+    const auto nearStart = [&](qsizetype i) { return qAbs(v[i] - StartSample) <= 2; };
     qsizetype i = 0;
-    while (i < v.size() && qAbs(v[i] - StartSample) > 2)
+    while (i < v.size() && !(nearStart(i) && (i == 0 || v[i - 1] != v[i] - 1)))
         ++i;
+    if (i == v.size()) {
+        i = 0;
+        while (i < v.size() && v[i] != StartSample)
+            ++i;
+    }
+    const int lessonPlayedTo = i > 0 && i < v.size() ? v[i - 1] : -1;
     if (i < v.size())
         firstError = v[i] - StartSample;
     qint16 runEnd = -1;
@@ -329,7 +377,9 @@ int main(int argc, char **argv)
     int worst = 0;
     for (const Boundary &b : boundaries)
         worst = std::max({worst, std::abs(b.endError), std::abs(b.startError)});
-    std::printf("\n3. sentence 000:010 to 000:020 of a ramp lesson chosen through selectNode, ao=pcm\n");
+    std::printf("   sentence 000:010 to 000:020 of a ramp lesson chosen through selectNode, ao=pcm; %lld samples "
+                "captured, the last before its first sample: %d\n",
+                static_cast<long long>(v.size()), lessonPlayedTo);
     std::printf("   first sample %+d from the sentence's start; %lld repeats, largest boundary error %d samples  target 0\n",
                 firstError, static_cast<long long>(boundaries.size()), worst);
     return 0;
