@@ -231,8 +231,10 @@ void RepeaterController::showNode(qsizetype index)
             updateMediaLineAndCaption(position);
         } else {
             layOutMarkers();
-            m_clipPlayer.clip_set_position(clampedMs(startMs));
+            // The repeat before the seek: the player ends a play exactly at the sentence's end
+            // only when the seek it starts from came after the range was set.
             applySentenceLoop();
+            m_clipPlayer.clip_set_position(clampedMs(startMs));
         }
         if (m_editMode) {
             fillBox(LessonTextPort::Editor, lesson);

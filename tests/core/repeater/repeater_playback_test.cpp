@@ -183,13 +183,15 @@ private slots:
         Rig r;
         r.open("A(000:000,000:025,000:050)");
         r.showMark("A", "000:025");
-        QCOMPARE(r.player.calls, (QStringList{"set_position 2500", "set_loop 2500 5000"}));
+        // The repeat is set before the seek: a player cuts the sentence at its end only on plays
+        // from seeks made once the range is known.
+        QCOMPARE(r.player.calls, (QStringList{"set_loop 2500 5000", "set_position 2500"}));
         QVERIFY(r.decoder.calls.isEmpty());
         QCOMPARE(r.colours(), (QList<bool>{false, true, false}));
         r.player.calls.clear();
         r.showMark("A", "000:050");
         // The last sentence repeats up to 100 ms before the end.
-        QCOMPARE(r.player.calls, (QStringList{"set_position 5000", "set_loop 5000 9900"}));
+        QCOMPARE(r.player.calls, (QStringList{"set_loop 5000 9900", "set_position 5000"}));
         QCOMPARE(r.colours(), (QList<bool>{false, false, true}));
         r.player.calls.clear();
         r.showLesson("A");
@@ -609,7 +611,7 @@ private slots:
         QCOMPARE(r.c.markers().at(1).leftTwips, 6045.0);
         QVERIFY(r.texts.reader.text.contains(QStringLiteral("【000:040】")));
         QVERIFY(!r.texts.reader.text.contains(QStringLiteral("【000:030】")));
-        QCOMPARE(r.player.calls.last(), QStringLiteral("set_loop 4000 6000"));
+        QCOMPARE(r.player.calls.mid(r.player.calls.size() - 2), (QStringList{"set_loop 4000 6000", "set_position 4000"}));
         // Marker 1 never moves.
         r.c.markerPressed(1);
         r.c.markerDragged(1, 3000);
@@ -633,7 +635,7 @@ private slots:
         r.player.advanceTo(1500);
         r.player.calls.clear();
         r.c.functionKeyPressed(11);
-        QCOMPARE(r.player.calls.first(), QStringLiteral("set_position 0"));
+        QCOMPARE(r.player.calls.mid(0, 2), (QStringList{"set_loop 0 3000", "set_position 0"}));
 
         // F8: play and pause.
         r.player.setState(ClipPlayer::Paused);
