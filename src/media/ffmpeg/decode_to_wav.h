@@ -1,10 +1,10 @@
 #pragma once
 // Decodes any source the FFmpeg libraries read into a canonical 16-bit PCM WAV (44-byte header,
 // the source's rate, mono or stereo as the source; more channels are mixed down to stereo).
-// Runs on the calling thread; the target is written through a temporary file, synced to disk and
-// renamed into place only when complete, so it is either absent, unchanged or complete, even
-// after a power cut. On Linux the file is put on disk while it is decoded, so the final sync
-// only waits for the last chunks.
+// Decodes on the calling thread while a thread of its own writes the samples; the target is
+// written through a temporary file, synced to disk and renamed into place only when complete, so
+// it is either absent, unchanged or complete, even after a power cut. On Linux the file is put on
+// disk while it is decoded, so the final sync only waits for the last chunks.
 
 #include "media/ffmpeg/cancel_token.h"
 
