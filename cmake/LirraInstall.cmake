@@ -9,7 +9,7 @@ set(LIRRA_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/lirra)
 install(TARGETS lirra lirra-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The tool's media commands, loaded by the tool from <bin>/../lib/lirra (see tools/CMakeLists.txt).
 if(TARGET lirra-tool-media)
-  install(TARGETS lirra-tool-media LIBRARY DESTINATION lib/lirra)
+  install(TARGETS lirra-tool-decode lirra-tool-media LIBRARY DESTINATION lib/lirra)
 endif()
 install(DIRECTORY ${LIRRA_DEMO_DIR}/ DESTINATION ${LIRRA_SHARE_DIR}/demo)
 if(EXISTS ${CMAKE_SOURCE_DIR}/scripts/install-dictionary.sh)

@@ -18,7 +18,7 @@ int runDict(const QStringList &arguments);
 int runSubtitles(const QStringList &arguments);
 int runDictation(const QStringList &arguments);
 
-// Runs a command of the media module (see media/media_module.h), loading the module and with it
+// Runs a command of a media module (see media_module.h), loading the module and with it
 // the media libraries only now. Exit code 1 with a message when the module cannot be loaded.
 int runMediaCommand(const char *name, const QStringList &arguments);
 

@@ -4,12 +4,11 @@
 #include "media/alsa/alsa_mixer.h"
 #include "media/espeak/espeak_speech_voice.h"
 #include "media/fluidsynth/fluidsynth_sequencer.h"
-#include "media/ffmpeg/ffmpeg_mp3_decoder.h"
-#include "media/fluidsynth/fluidsynth_sequencer.h"
 #include "media/mpv/mpv_clip_player.h"
 #include "media/mpv/mpv_multimedia_control.h"
 #include "media/mpv/mpv_video_surface.h"
 #include "media/sdl/sdl_wave_device.h"
+#include "startup/decoder_factory.h"
 
 namespace lirra {
 
@@ -20,7 +19,7 @@ std::unique_ptr<ClipPlayer> MediaFactory::createClipPlayer() const
 
 std::unique_ptr<Mp3Decoder> MediaFactory::createMp3Decoder() const
 {
-    return std::make_unique<media::FfmpegMp3Decoder>();
+    return DecoderFactory().createMp3Decoder();
 }
 
 std::unique_ptr<MultimediaControl> MediaFactory::createMultimediaControl() const

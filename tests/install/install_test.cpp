@@ -40,6 +40,7 @@ QStringList filesUnder(const QString &root)
 const QStringList InstalledFiles{
     "bin/lirra",
     "bin/lirra-tool",
+    "lib/lirra/lirra-tool-decode.so",
     "lib/lirra/lirra-tool-media.so",
     "share/applications/lirra-learner.desktop",
     "share/applications/lirra-repeater.desktop",

@@ -4,19 +4,9 @@
 
 extern "C" Q_DECL_EXPORT int lirraToolMediaCommand(const char *name, const QStringList *arguments)
 {
-    struct Command {
-        const char *name;
-        int (*run)(const QStringList &);
-    };
-    static const Command commands[] = {
-        {"decode", lirra::tool::runDecode},
-        {"mci", lirra::tool::runMci},
-        {"demo", lirra::tool::runDemo},
-        {"silence", lirra::tool::runSilence},
-    };
-    for (const Command &c : commands) {
-        if (std::strcmp(name, c.name) == 0)
-            return c.run(*arguments);
-    }
+    if (std::strcmp(name, "mci") == 0)
+        return lirra::tool::runMci(*arguments);
+    if (std::strcmp(name, "demo") == 0)
+        return lirra::tool::runDemo(*arguments);
     return 2;
 }

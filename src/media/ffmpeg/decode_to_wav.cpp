@@ -2,12 +2,14 @@
 
 #include "core/common/atomic_file.h"
 #include "core/media/wav_header.h"
+#include "media/ffmpeg/background_file_writer.h"
 #include "media/ffmpeg/av_error.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <memory>
 
 #ifdef Q_OS_LINUX
@@ -50,8 +52,9 @@ int interruptCallback(void *opaque)
 // The largest data chunk a WAV file can describe.
 constexpr qint64 MaxDataBytes = 0xffffffffLL - 36;
 
-// Samples are converted straight into one buffer of this size and written with one call when it
-// is full: a few hundred writes for an hour of sound instead of one per decoded frame.
+// Samples are converted straight into chunks of this size, and each full chunk is written by a
+// thread of its own while the next is decoded: a few hundred writes for an hour of sound, and the
+// decoding never waits for the disk.
 constexpr qsizetype WriteChunkBytes = 1 << 20;
 
 class Decoder {
@@ -65,10 +68,10 @@ public:
 
 private:
     QString open(const QString &sourcePath);
-    // Converts inputFrames frames (nullptr, 0: what the converter still holds) into the buffer,
-    // writing the buffer out first when they would not fit.
+    // Converts inputFrames frames (nullptr, 0: what the converter still holds) into the chunk,
+    // handing the chunk to the writer first when they would not fit.
     QString writeFrames(const uint8_t *const *input, int inputFrames);
-    // Writes the buffered bytes to the temporary file and, on Linux, starts putting them on disk.
+    // Hands the chunk's bytes to the writer and takes an empty chunk.
     QString flush();
     void reportProgress(const AVPacket *packet);
     bool cancelled() const { return m_cancel && m_cancel->isCancelled(); }
@@ -81,11 +84,9 @@ private:
     int m_streamIndex = -1;
     int m_channels = 0;
     int m_rateHz = 0;
-    QSaveFile *m_out = nullptr;
-    QByteArray m_buffer; // WriteChunkBytes or more, or one frame's samples when larger
-    qsizetype m_bufferedBytes = 0;
-    qint64 m_fileBytes = 0; // written to m_out so far
-    qint64 m_dataBytes = 0; // sample bytes converted so far, written or buffered
+    std::unique_ptr<BackgroundFileWriter> m_writer; // writes the samples after the header
+    BackgroundFileWriter::Chunk m_chunk; // being filled
+    qint64 m_dataBytes = 0; // sample bytes converted so far, written or in the chunk
     int m_lastPercent = -1;
     qint64 m_sizeBytes = 0;
 };
@@ -150,17 +151,11 @@ QString Decoder::open(const QString &sourcePath)
 
 QString Decoder::flush()
 {
-    if (m_bufferedBytes == 0)
+    if (m_chunk.usedBytes == 0)
         return {};
-    if (m_out->write(m_buffer.constData(), m_bufferedBytes) != m_bufferedBytes)
-        return QStringLiteral("cannot write the WAV file: %1").arg(m_out->errorString());
-#ifdef Q_OS_LINUX
-    // Starts writing this chunk to disk now, while the next is decoded, so the sync before the
-    // rename only waits for the last few chunks. Does not wait; failure only costs that overlap.
-    sync_file_range(m_out->handle(), m_fileBytes, m_bufferedBytes, SYNC_FILE_RANGE_WRITE);
-#endif
-    m_fileBytes += m_bufferedBytes;
-    m_bufferedBytes = 0;
+    if (const QString error = m_writer->write(std::move(m_chunk)); !error.isEmpty())
+        return QStringLiteral("cannot write the WAV file: %1").arg(error);
+    m_chunk = m_writer->takeChunk();
     return {};
 }
 
@@ -171,19 +166,19 @@ QString Decoder::writeFrames(const uint8_t *const *input, int inputFrames)
         return {};
     const int blockBytes = m_channels * 2;
     const qsizetype capacityBytes = qsizetype(capacity) * blockBytes;
-    if (m_bufferedBytes + capacityBytes > m_buffer.size())
+    if (m_chunk.usedBytes + capacityBytes > m_chunk.bytes.size())
         if (QString error = flush(); !error.isEmpty())
             return error;
-    if (m_buffer.size() < capacityBytes)
-        m_buffer.resize(qMax(WriteChunkBytes, capacityBytes));
-    uint8_t *out = reinterpret_cast<uint8_t *>(m_buffer.data()) + m_bufferedBytes;
+    if (m_chunk.bytes.size() < capacityBytes) // one frame larger than a chunk: this chunk grows
+        m_chunk.bytes.resize(capacityBytes);
+    uint8_t *out = reinterpret_cast<uint8_t *>(m_chunk.bytes.data()) + m_chunk.usedBytes;
     const int frames = swr_convert(m_swr.get(), &out, capacity, const_cast<const uint8_t **>(input), inputFrames);
     if (frames < 0)
         return QStringLiteral("sound conversion failed: %1").arg(avErrorText(frames));
     const qint64 bytes = qint64(frames) * blockBytes;
     if (m_dataBytes + bytes > MaxDataBytes)
         return QStringLiteral("the sound is too long for a WAV file");
-    m_bufferedBytes += bytes;
+    m_chunk.usedBytes += bytes;
     m_dataBytes += bytes;
     return {};
 }
@@ -228,16 +223,17 @@ DecodeToWavResult Decoder::run(const QString &sourcePath, const QString &targetP
 
     QSaveFile out(targetPath);
     out.setDirectWriteFallback(false);
-    // Unbuffered: the samples are gathered in m_buffer, a second copy would only cost time.
+    // Unbuffered: the samples are gathered in chunks, a second copy would only cost time.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(QStringLiteral("cannot write %1: %2").arg(targetPath, out.errorString()));
-    m_out = &out;
     WavHeader header;
     header.format = PcmFormat{m_rateHz, m_channels, 16};
     if (out.write(header.toBytes()) != WavHeader::SizeBytes)
         return fail(QStringLiteral("cannot write %1: %2").arg(targetPath, out.errorString()));
-    m_fileBytes = WavHeader::SizeBytes;
-    m_buffer.resize(WriteChunkBytes);
+    m_writer = std::make_unique<BackgroundFileWriter>(out.handle(), WavHeader::SizeBytes, WriteChunkBytes);
+    // Declared after out: the writer stops before the file is closed, on every way out of here.
+    const auto stopWriter = qScopeGuard([this] { m_writer.reset(); });
+    m_chunk = m_writer->takeChunk();
 
     std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
     std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
@@ -293,6 +289,8 @@ flushed:
         return fail(error);
     if (QString error = flush(); !error.isEmpty())
         return fail(error);
+    if (QString error = m_writer->finish(); !error.isEmpty())
+        return fail(QStringLiteral("cannot write %1: %2").arg(targetPath, error));
     if (!decodedAny)
         return fail(QStringLiteral("%1 holds no sound that can be decoded").arg(sourcePath));
 

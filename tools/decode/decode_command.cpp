@@ -1,7 +1,7 @@
 #include "media_module.h"
 
 #include "core/media/wav_header.h"
-#include "startup/media_factory.h"
+#include "startup/decoder_factory.h"
 #include "tool_output.h"
 
 #include <QEventLoop>
@@ -11,7 +11,7 @@ namespace lirra::tool {
 
 bool decodeAsThePlayersDo(const QString &source, const QString &target, bool showProgress, QString *error)
 {
-    const std::unique_ptr<Mp3Decoder> decoder = MediaFactory().createMp3Decoder();
+    const std::unique_ptr<Mp3Decoder> decoder = DecoderFactory().createMp3Decoder();
     QEventLoop loop;
     if (showProgress) {
         QObject::connect(decoder.get(), &Mp3Decoder::mp3_progress, decoder.get(), [](double fraction) {
