@@ -4,7 +4,6 @@
 #include "core/repeater/text_library.h"
 #include "gui/common/window_placement.h"
 #include "gui/common/message_box_sink.h"
-#include "gui/common/toolbar_overflow_names.h"
 #include "gui/learner/learner_window.h"
 #include "gui/repeater/repeater_window.h"
 
@@ -83,7 +82,6 @@ std::unique_ptr<QMainWindow> Main(const QString &tail, const AppPaths &paths,
             return media.createVideoSurface(player, parent);
         };
         auto window = std::make_unique<RepeaterWindow>(paths, settings, std::move(ports));
-        nameToolbarOverflowButtons(window.get());
         showMaximisedWindow(window.get());
         window->Timer6()->start();
         return window;
@@ -95,7 +93,6 @@ std::unique_ptr<QMainWindow> Main(const QString &tail, const AppPaths &paths,
         paths, settings,
         LearnerMedia{media.createMultimediaControl(), media.createSpeechVoice(), media.createMixer(),
                      media.createMp3Decoder(), media.createMultimediaControl()});
-    nameToolbarOverflowButtons(window.get());
     showMaximisedWindow(window.get());
     window->load();
     return window;

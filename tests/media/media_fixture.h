@@ -25,6 +25,11 @@ struct ToneSpec {
     int videoWidth = 176;
     int videoHeight = 144;
     const char *audioEncoder = nullptr; // an FFmpeg encoder name; null: the container's default
+    int bitRate = 128000; // bits per second of the encoded sound
+    int vbrQuality = -1; // 0 (best) to 9: variable bit rate at that quality; -1: constant bit rate
+    // Noise of this peak level on top of the tone (the same on every run, each channel its own),
+    // so that an encoder spends unequal bits on its frames.
+    double noiseLevel = 0.0;
 };
 
 // The value of the tone at sample index i, full scale 1.0.
@@ -45,20 +50,28 @@ inline void fillAudio(AVFrame *frame, const ToneSpec &tone, qint64 first)
         const double v = i + first < qint64(tone.sampleRateHz) * tone.durationMs / 1000
                              ? toneValue(tone, first + i) : 0.0;
         for (int c = 0; c < ch; ++c) {
+            double value = v;
+            if (tone.noiseLevel > 0) {
+                quint32 x = quint32((first + i) * ch + c) * 2654435761u;
+                x ^= x >> 15;
+                x *= 2246822519u;
+                x ^= x >> 13;
+                value += tone.noiseLevel * (double(x & 0xffff) / 32768.0 - 1.0);
+            }
             const int plane = planar ? c : 0;
             const int index = planar ? i : i * ch + c;
             switch (av_get_packed_sample_fmt(fmt)) {
             case AV_SAMPLE_FMT_S16:
-                reinterpret_cast<int16_t *>(frame->extended_data[plane])[index] = int16_t(v * 32767);
+                reinterpret_cast<int16_t *>(frame->extended_data[plane])[index] = int16_t(value * 32767);
                 break;
             case AV_SAMPLE_FMT_S32:
-                reinterpret_cast<int32_t *>(frame->extended_data[plane])[index] = int32_t(v * 2147483647.0);
+                reinterpret_cast<int32_t *>(frame->extended_data[plane])[index] = int32_t(value * 2147483647.0);
                 break;
             case AV_SAMPLE_FMT_FLT:
-                reinterpret_cast<float *>(frame->extended_data[plane])[index] = float(v);
+                reinterpret_cast<float *>(frame->extended_data[plane])[index] = float(value);
                 break;
             case AV_SAMPLE_FMT_DBL:
-                reinterpret_cast<double *>(frame->extended_data[plane])[index] = v;
+                reinterpret_cast<double *>(frame->extended_data[plane])[index] = value;
                 break;
             default:
                 break;
@@ -115,7 +128,11 @@ inline bool writeTone(const QString &path, const ToneSpec &tone)
         audio->sample_rate = tone.sampleRateHz;
         av_channel_layout_default(&audio->ch_layout, tone.channels);
         audio->sample_fmt = audioCodec->sample_fmts ? audioCodec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
-        audio->bit_rate = 128000;
+        audio->bit_rate = tone.bitRate;
+        if (tone.vbrQuality >= 0) {
+            audio->flags |= AV_CODEC_FLAG_QSCALE;
+            audio->global_quality = FF_QP2LAMBDA * tone.vbrQuality;
+        }
         audio->time_base = AVRational{1, tone.sampleRateHz};
         if (out->oformat->flags & AVFMT_GLOBALHEADER)
             audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;

@@ -1,5 +1,6 @@
 #include "gui/learner/learner_window.h"
 
+#include "gui/common/toolbar_overflow_names.h"
 #include "gui/widgets/image_list3.h"
 #include "gui/widgets/menu_decoration.h"
 
@@ -23,6 +24,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -89,6 +91,7 @@ QTreeWidgetItem *sentenceItem(const SentenceRow &row)
 QComboBox *makeCombo(const QString &objectName, const QString &accessibleName, const QStringList &items)
 {
     auto *combo = named(new QComboBox, objectName, accessibleName);
+    combo->view()->setAccessibleName(accessibleName + QStringLiteral("列表"));
     combo->addItems(items);
     return combo;
 }
@@ -441,6 +444,8 @@ void LearnerWindow::changeEvent(QEvent *event)
 
 void LearnerWindow::load()
 {
+    // Named before the mixer's message box can show.
+    nameToolbarOverflowButtons(this);
     setUpVolumeSliders();
     m_session->load();
     m_courseList->clear();

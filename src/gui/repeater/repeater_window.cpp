@@ -2,6 +2,7 @@
 
 #include "core/repeater/video_window_geometry.h"
 #include "core/repeater/font_menus.h"
+#include "gui/common/toolbar_overflow_names.h"
 #include "gui/recorder/recorder_window.h"
 #include "gui/repeater/lesson_text_boxes.h"
 #include "gui/repeater/breakpoint_strip_view.h"
@@ -216,6 +217,8 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     m_textTools = new gui::RepeaterTextTools({m_toolbar4, m_tbToolBar, m_editor, m_reader, m_picture8, m_frame2},
                                              *m_controller, *m_texts, this);
     connect(m_textMouse, &gui::LessonTextMouse::released, m_textTools, &gui::RepeaterTextTools::readerReleased);
+    // Every tool bar exists now; named before the mixer's message box can show.
+    nameToolbarOverflowButtons(this);
     if (ports.mixer) {
         m_volume = std::make_unique<clsVolume>(std::move(ports.mixer), *m_messages);
         m_volumeSliders->bind(*m_volume);
