@@ -7,7 +7,13 @@
 
 namespace lirra::media {
 
-FfmpegMp3Decoder::FfmpegMp3Decoder(QObject *parent) : FfmpegMp3Decoder(decodeToWav, parent) {}
+FfmpegMp3Decoder::FfmpegMp3Decoder(QObject *parent)
+    : FfmpegMp3Decoder(
+          [](const QString &source, const QString &target, const std::function<void(double)> &progress,
+             CancelToken *cancel) { return decodeToWav(source, target, progress, cancel); },
+          parent)
+{
+}
 
 FfmpegMp3Decoder::FfmpegMp3Decoder(DecodeJob::DecodeFunction decode, QObject *parent)
     : Mp3Decoder(parent), m_decode(std::move(decode))
