@@ -1,7 +1,6 @@
 #include "media/espeak/espeak_synthesis.h"
 
 #include <espeak-ng/speak_lib.h>
-#include <mutex>
 
 namespace lirra::media {
 
@@ -43,6 +42,11 @@ int ensureLibrary()
 }
 
 } // namespace
+
+std::unique_lock<std::mutex> holdSpeechLibrary()
+{
+    return std::unique_lock(libraryMutex());
+}
 
 int speechSampleRateHz()
 {

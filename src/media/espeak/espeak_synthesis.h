@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <mutex>
 
 namespace lirra::media {
 
@@ -28,5 +29,9 @@ QList<QPair<QString, QString>> listSpeechVoices();
 
 // The library's sample rate; 0 when it cannot start.
 int speechSampleRateHz();
+
+// Holds the library for as long as the returned lock is kept: every synthesis and every look at
+// the voices waits until it is let go.
+[[nodiscard]] std::unique_lock<std::mutex> holdSpeechLibrary();
 
 } // namespace lirra::media

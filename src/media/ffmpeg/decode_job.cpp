@@ -1,11 +1,9 @@
 #include "media/ffmpeg/decode_job.h"
 
-#include "media/ffmpeg/decode_to_wav.h"
-
 namespace lirra::media {
 
-DecodeJob::DecodeJob(QString sourcePath, QString targetPath, QObject *parent)
-    : QThread(parent), m_source(std::move(sourcePath)), m_target(std::move(targetPath))
+DecodeJob::DecodeJob(QString sourcePath, QString targetPath, DecodeFunction decode, QObject *parent)
+    : QThread(parent), m_source(std::move(sourcePath)), m_target(std::move(targetPath)), m_decode(std::move(decode))
 {
 }
 
@@ -17,7 +15,7 @@ DecodeJob::~DecodeJob()
 
 void DecodeJob::run()
 {
-    const DecodeToWavResult result = decodeToWav(
+    const DecodeToWavResult result = m_decode(
         m_source, m_target, [this](double fraction) { emit progressed(fraction); }, &m_cancel);
     emit ended(result.error);
 }

@@ -2,8 +2,10 @@
 // One decoding on its own thread. Its signals are queued to the thread that created it.
 
 #include "media/ffmpeg/cancel_token.h"
+#include "media/ffmpeg/decode_to_wav.h"
 
 #include <QThread>
+#include <functional>
 #include <memory>
 
 namespace lirra::media {
@@ -11,7 +13,12 @@ namespace lirra::media {
 class DecodeJob : public QThread {
     Q_OBJECT
 public:
-    DecodeJob(QString sourcePath, QString targetPath, QObject *parent = nullptr);
+    // What the job runs on its thread; decodeToWav, or a wrapper around it.
+    using DecodeFunction = std::function<DecodeToWavResult(
+        const QString &sourcePath, const QString &targetPath, const std::function<void(double)> &progress,
+        CancelToken *cancel)>;
+
+    DecodeJob(QString sourcePath, QString targetPath, DecodeFunction decode, QObject *parent = nullptr);
     ~DecodeJob() override;
 
     // Returns at once; the job ends soon after, without writing its target.
@@ -28,6 +35,7 @@ protected:
 private:
     QString m_source;
     QString m_target;
+    DecodeFunction m_decode;
     CancelToken m_cancel;
 };
 

@@ -7,7 +7,16 @@
 
 namespace lirra::media {
 
-FfmpegMp3Decoder::FfmpegMp3Decoder(QObject *parent) : Mp3Decoder(parent)
+FfmpegMp3Decoder::FfmpegMp3Decoder(QObject *parent)
+    : FfmpegMp3Decoder(
+          [](const QString &source, const QString &target, const std::function<void(double)> &progress,
+             CancelToken *cancel) { return decodeToWav(source, target, progress, cancel); },
+          parent)
+{
+}
+
+FfmpegMp3Decoder::FfmpegMp3Decoder(DecodeJob::DecodeFunction decode, QObject *parent)
+    : Mp3Decoder(parent), m_decode(std::move(decode))
 {
     silenceFfmpegLog();
 }
@@ -40,7 +49,7 @@ void FfmpegMp3Decoder::mp3_start()
 {
     mp3_close();
     m_lastError.clear();
-    auto *job = new DecodeJob(m_source, m_target, this);
+    auto *job = new DecodeJob(m_source, m_target, m_decode, this);
     m_job = job;
     connect(job, &DecodeJob::progressed, this, &Mp3Decoder::mp3_progress);
     connect(job, &DecodeJob::ended, this, [this, job](const QString &error) { onEnded(job, error); });

@@ -2,17 +2,16 @@
 // The decoder role over the FFmpeg libraries; each job runs on its own thread.
 
 #include "core/media/mp3_decoder.h"
-
-#include <QPointer>
+#include "media/ffmpeg/decode_job.h"
 
 namespace lirra::media {
-
-class DecodeJob;
 
 class FfmpegMp3Decoder : public Mp3Decoder {
     Q_OBJECT
 public:
     explicit FfmpegMp3Decoder(QObject *parent = nullptr);
+    // Each job runs decode (decodeToWav, or a wrapper around it, e.g. one that holds the job).
+    explicit FfmpegMp3Decoder(DecodeJob::DecodeFunction decode, QObject *parent = nullptr);
     ~FfmpegMp3Decoder() override;
 
     void mp3_close() override;
@@ -28,6 +27,7 @@ private:
     QString m_source;
     QString m_target;
     QString m_lastError;
+    DecodeJob::DecodeFunction m_decode;
     DecodeJob *m_job = nullptr;
 };
 

@@ -1,13 +1,65 @@
 #include "media/espeak/espeak_speech_voice.h"
+#include "media/espeak/espeak_synthesis.h"
 #include "support/temp_env.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+
 using namespace lirra;
 using media::EspeakSpeechVoice;
+
+namespace {
+
+// Holds the speech library on a thread of its own from construction until release(), so that no
+// synthesis can run meanwhile. Should nobody release it, it lets go by itself after a generous
+// limit, so that a call that waits for the library fails instead of hanging.
+class LibraryHold {
+public:
+    LibraryHold()
+        : m_thread([this] {
+              auto library = media::holdSpeechLibrary();
+              std::unique_lock lock(m_mutex);
+              m_holding = true;
+              m_changed.notify_all();
+              if (!m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_released; }))
+                  m_wentByItself = true;
+          })
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_holding; });
+    }
+    ~LibraryHold() { release(); }
+    void release()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_released = true;
+            m_changed.notify_all();
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool wentByItself()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_wentByItself;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_holding = false;
+    bool m_released = false;
+    bool m_wentByItself = false;
+    std::thread m_thread; // last: started once the members above exist
+};
+
+} // namespace
 
 class EspeakSpeechVoiceTest : public QObject {
     Q_OBJECT
@@ -67,12 +119,15 @@ void EspeakSpeechVoiceTest::speaksAsynchronously()
     QSignalSpy ended(&voice, &SpeechVoice::tts_end_stream);
     if (!voiceId.isEmpty())
         QVERIFY(voice.tts_select_voice(voiceId));
-    QElapsedTimer call;
-    call.start();
+    // With the library held nothing can be synthesised: the call returns all the same, and the
+    // end is reported later, through the event loop, not from inside the call.
+    LibraryHold hold;
     const int stream = voice.tts_speak(text, 1);
-    QVERIFY(call.elapsed() < 50);
+    QVERIFY(!hold.wentByItself());
     QVERIFY(stream > 0);
     QVERIFY(voice.tts_is_speaking());
+    QVERIFY(ended.isEmpty());
+    hold.release();
     QVERIFY(ended.wait(20000));
     QCOMPARE(ended.size(), 1);
     QCOMPARE(ended.at(0).at(0).toInt(), stream);

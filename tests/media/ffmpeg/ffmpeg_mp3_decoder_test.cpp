@@ -1,13 +1,17 @@
 #include "core/media/wav_header.h"
+#include "media/ffmpeg/decode_to_wav.h"
 #include "media/ffmpeg/ffmpeg_mp3_decoder.h"
 #include "media/media_fixture.h"
 #include "support/temp_env.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 using namespace lirra;
 
@@ -36,6 +40,67 @@ Decoded decode(const QString &source, const QString &target)
         result.bytes = file.readAll();
     return result;
 }
+
+// Holds every job of a decoder on its own thread before it decodes, until release(): a hold that
+// cancelling cannot end, as a job's final wait for the disk is. Should nobody release it, it lets
+// the jobs go by itself after a generous limit, so that a call that waits for a held job fails
+// instead of hanging.
+class JobGate {
+public:
+    media::DecodeJob::DecodeFunction decode()
+    {
+        return [this](const QString &source, const QString &target, const std::function<void(double)> &progress,
+                      media::CancelToken *cancel) {
+            {
+                std::unique_lock lock(m_mutex);
+                ++m_held;
+                m_changed.notify_all();
+                if (!m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_released; })) {
+                    m_wentByItself = true;
+                    m_released = true;
+                }
+            }
+            const media::DecodeToWavResult result = media::decodeToWav(source, target, progress, cancel);
+            std::lock_guard lock(m_mutex);
+            m_errors << result.error;
+            m_changed.notify_all();
+            return result;
+        };
+    }
+    // Whether a job has come to the gate within the limit.
+    bool waitUntilHeld()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_held > 0; });
+    }
+    void release()
+    {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    bool wentByItself()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_wentByItself;
+    }
+    // The error of the first job that went through, once it has decoded; "timeout" when it has not.
+    QString firstResult()
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return !m_errors.isEmpty(); }))
+            return QStringLiteral("timeout");
+        return m_errors.first();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_held = 0;
+    bool m_released = false;
+    bool m_wentByItself = false;
+    QStringList m_errors;
+};
 
 } // namespace
 
@@ -151,8 +216,6 @@ void FfmpegMp3DecoderTest::badSourcesEndWithAnError()
         }
     }
     const QString target = m_env.file(QStringLiteral("bad.wav"));
-    QElapsedTimer started;
-    started.start();
     const Decoded result = decode(source, target);
     QVERIFY(result.done);
     QVERIFY(!result.error.isEmpty());
@@ -181,28 +244,37 @@ void FfmpegMp3DecoderTest::truncatedMp3GivesTheSoundThatIsThere()
 void FfmpegMp3DecoderTest::closeCancelsARunningJob()
 {
     test::ToneSpec tone;
-    tone.durationMs = 120000;
+    tone.durationMs = 2000;
     tone.sampleRateHz = 8000;
     const QString source = m_env.file(QStringLiteral("long.mp3"));
     QVERIFY(test::writeTone(source, tone));
     const QString folder = m_env.file(QStringLiteral("cancel"));
     QVERIFY(QDir().mkpath(folder));
     const QString target = folder + QStringLiteral("/t.wav");
+    const auto filesIn = [](const QString &dir) {
+        return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    };
 
+    JobGate gate;
     {
-        media::FfmpegMp3Decoder decoder;
+        media::FfmpegMp3Decoder decoder(gate.decode());
         QSignalSpy done(&decoder, &Mp3Decoder::mp3_done);
-        QSignalSpy progress(&decoder, &Mp3Decoder::mp3_progress);
         decoder.mp3_open(source, target);
         decoder.mp3_start();
-        QVERIFY(progress.wait(10000)); // the job is running
-        QElapsedTimer timer;
-        timer.start();
+        QVERIFY(decoder.isRunning());
+        QVERIFY(gate.waitUntilHeld());
         decoder.mp3_close();
-        QVERIFY(timer.elapsed() < 50);
+        // The job is still held: close returned without waiting for it.
+        QVERIFY(!gate.wentByItself());
         QVERIFY(!decoder.isRunning());
+        QCOMPARE(filesIn(folder), QStringList());
 
-        // A new job on the same target after the cancelled one completes normally.
+        // Let go, the job sees that it was cancelled and leaves nothing behind.
+        gate.release();
+        QCOMPARE(gate.firstResult(), QStringLiteral("cancelled"));
+        QCOMPARE(filesIn(folder), QStringList());
+
+        // A new job on the same target completes normally; the cancelled one reports nothing.
         const QString shortSource = m_env.file(QStringLiteral("short.wav"));
         tone.durationMs = 200;
         QVERIFY(test::writeTone(shortSource, tone));
@@ -212,11 +284,11 @@ void FfmpegMp3DecoderTest::closeCancelsARunningJob()
         QCOMPARE(done.size(), 1);
         QCOMPARE(decoder.lastError(), QString());
     }
-    // The cancelled job left neither its target nor a temporary file behind.
+    // The decoder is gone and every job with it: only the second job's target is there.
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.size(), 44 + 2 * 1600);
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("t.wav")});
+    QCOMPARE(filesIn(folder), QStringList{QStringLiteral("t.wav")});
 }
 
 void FfmpegMp3DecoderTest::progressRisesToOne()

@@ -1,5 +1,6 @@
 #include "media/media_fixture.h"
 #include "media/ramp_capture.h"
+#include "media/mpv/held_http_source.h"
 #include "media/mpv/mpv_clip_player.h"
 #include "support/file_bytes.h"
 #include "support/temp_env.h"
@@ -48,6 +49,7 @@ private slots:
     void reportsThePictureSize();
     void badSourcesEndStoppedWithAnError_data();
     void badSourcesEndStoppedWithAnError();
+    void callsReturnWhileTheSourceIsOpening();
     void truncatedMp3PlaysToItsEnd();
     void playsRealMedia_data();
     void playsRealMedia();
@@ -410,11 +412,8 @@ void MpvClipPlayerTest::badSourcesEndStoppedWithAnError()
     }
     MpvClipPlayer player(nullOutput());
     QSignalSpy opened(&player, &ClipPlayer::clip_opened);
-    QElapsedTimer call;
-    call.start();
     player.clip_set_source(source);
     player.clip_play();
-    QVERIFY(call.elapsed() < 50);
     QTRY_VERIFY_WITH_TIMEOUT(!player.lastError().isEmpty(), 15000);
     QCOMPARE(player.clip_get_state(), int(ClipPlayer::Stopped));
     QVERIFY(opened.isEmpty());
@@ -423,6 +422,27 @@ void MpvClipPlayerTest::badSourcesEndStoppedWithAnError()
     player.clip_set_source(good);
     QVERIFY(opened.wait(5000));
     QVERIFY(player.lastError().isEmpty());
+}
+
+void MpvClipPlayerTest::callsReturnWhileTheSourceIsOpening()
+{
+    test::HeldHttpSource server;
+    QVERIFY(server.isListening());
+    MpvClipPlayer player(nullOutput());
+    QSignalSpy opened(&player, &ClipPlayer::clip_opened);
+    player.clip_set_source(server.url(QStringLiteral("lesson.mp3")));
+    player.clip_play();
+    // The server has not answered: a call that waited for the opening would have come back only
+    // once mpv had given up and closed the connection.
+    QVERIFY(server.waitForClient());
+    QVERIFY(server.clientIsWaiting());
+    QVERIFY(player.lastError().isEmpty());
+    QVERIFY(opened.isEmpty());
+
+    server.refuse();
+    QTRY_VERIFY_WITH_TIMEOUT(!player.lastError().isEmpty(), 15000);
+    QCOMPARE(player.clip_get_state(), int(ClipPlayer::Stopped));
+    QVERIFY(opened.isEmpty());
 }
 
 void MpvClipPlayerTest::truncatedMp3PlaysToItsEnd()

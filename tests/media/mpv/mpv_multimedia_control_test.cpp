@@ -1,10 +1,10 @@
 #include "core/media/wav_header.h"
 #include "media/media_fixture.h"
 #include "media/ramp_capture.h"
+#include "media/mpv/held_http_source.h"
 #include "media/mpv/mpv_multimedia_control.h"
 #include "support/temp_env.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
@@ -28,6 +28,7 @@ private slots:
     void commandsInAnyCase();
     void badFilesEndStopped_data();
     void badFilesEndStopped();
+    void openAndPlayReturnWhileTheSourceIsOpening();
     void recordsIntoTheOpenedFile();
 
 private:
@@ -183,11 +184,28 @@ void MpvMultimediaControlTest::badFilesEndStopped()
     }
     MpvMultimediaControl control(NullOutput);
     control.mci_file_name(path);
-    QElapsedTimer call;
-    call.start();
     QCOMPARE(control.mci_command(QStringLiteral("Open")), opens);
     control.mci_command(QStringLiteral("play"));
-    QVERIFY(call.elapsed() < 50);
+    QTRY_VERIFY_WITH_TIMEOUT(!control.lastError().isEmpty(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(control.mci_mode(), MultimediaControl::ModeStopped, 5000);
+    QCOMPARE(control.mci_length(), 0);
+}
+
+void MpvMultimediaControlTest::openAndPlayReturnWhileTheSourceIsOpening()
+{
+    test::HeldHttpSource server;
+    QVERIFY(server.isListening());
+    MpvMultimediaControl control(NullOutput);
+    control.mci_file_name(server.url(QStringLiteral("a.mp3")));
+    QVERIFY(control.mci_command(QStringLiteral("Open")));
+    QVERIFY(control.mci_command(QStringLiteral("play")));
+    // The server has not answered: a call that waited for the opening would have come back only
+    // once mpv had given up and closed the connection.
+    QVERIFY(server.waitForClient());
+    QVERIFY(server.clientIsWaiting());
+    QVERIFY(control.lastError().isEmpty());
+
+    server.refuse();
     QTRY_VERIFY_WITH_TIMEOUT(!control.lastError().isEmpty(), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(control.mci_mode(), MultimediaControl::ModeStopped, 5000);
     QCOMPARE(control.mci_length(), 0);
