@@ -257,13 +257,15 @@ int main(int argc, char **argv)
 
         // 2. First position report after choosing a mark.
         const auto markOf = [&](qsizetype lesson, int index) { return w.c().document().tree().childrenOf(lesson)[size_t(index)]; };
-        const int middle = int(w.c().document().tree().childrenOf(longAt).size() / 2);
+        const int longMarks = int(w.c().document().tree().childrenOf(longAt).size());
+        const int middle = longMarks / 2;
+        const int later = std::min(middle + 7, longMarks - 1); // a short "long" lesson has few marks
         double fromOtherLong = 0, withinLong = 0, fromOtherShort = 0, withinShort = 0;
         w.c().selectNode(shortAt + 1);
         w.waitForDecoding();
         fromOtherLong = w.timeToFirstReport([&] { w.c().selectNode(markOf(longAt, middle) + 1); });
         w.waitForDecoding();
-        withinLong = w.timeToFirstReport([&] { w.c().selectNode(markOf(longAt, middle + 7) + 1); });
+        withinLong = w.timeToFirstReport([&] { w.c().selectNode(markOf(longAt, later) + 1); });
         fromOtherShort = w.timeToFirstReport([&] { w.c().selectNode(markOf(shortAt, 6) + 1); });
         w.waitForDecoding();
         withinShort = w.timeToFirstReport([&] { w.c().selectNode(markOf(shortAt, 3) + 1); });
