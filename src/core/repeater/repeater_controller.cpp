@@ -231,8 +231,7 @@ void RepeaterController::showNode(qsizetype index)
             updateMediaLineAndCaption(position);
         } else {
             layOutMarkers();
-            // The repeat before the seek: the player ends a play exactly at the sentence's end
-            // only when the seek it starts from came after the range was set.
+            // The repeat range first, then the seek the sentence's first play starts from.
             applySentenceLoop();
             m_clipPlayer.clip_set_position(clampedMs(startMs));
         }

@@ -184,6 +184,11 @@ void MpvClipPlayer::clip_set_loop(qint32 startMs, qint32 endMs)
     anchorLoopClock(now);
     m_session->setString("ab-loop-a", MpvSession::exactSecondsText(qMax(0, startMs)));
     m_session->setString("ab-loop-b", MpvSession::exactSecondsText(endMs));
+    // mpv decides whether a play ends exactly at the range's end when a seek is made (or the range
+    // set); a seek already on its way may have been made from a position past the end. Made
+    // again after the range, it lets the first play from there end at the range's end too.
+    if (m_seek->inFlight() && m_requestedMs >= 0)
+        m_seek->seekExactly(m_requestedMs);
 }
 
 void MpvClipPlayer::clip_clear_loop()

@@ -42,6 +42,7 @@ private slots:
     void seeksExactlyAndPauses();
     void stopReturnsToTheStart();
     void loopRepeatsTheStretch();
+    void seeksAndRepeatsOnTheExactSample_data();
     void seeksAndRepeatsOnTheExactSample();
     void keepsPitchAndMediaTimeAtOtherSpeeds_data();
     void keepsPitchAndMediaTimeAtOtherSpeeds();
@@ -221,6 +222,13 @@ void MpvClipPlayerTest::loopRepeatsTheStretch()
     QTRY_VERIFY_WITH_TIMEOUT(player.clip_get_position() > 1400, 2000);
 }
 
+void MpvClipPlayerTest::seeksAndRepeatsOnTheExactSample_data()
+{
+    QTest::addColumn<bool>("rangeFirst");
+    QTest::newRow("range, then move") << true;
+    QTest::newRow("move, then range") << false;
+}
+
 void MpvClipPlayerTest::seeksAndRepeatsOnTheExactSample()
 {
     // A ramp (each sample's value is its index) played from 1000 ms with [1000, 1500) repeated
@@ -238,8 +246,19 @@ void MpvClipPlayerTest::seeksAndRepeatsOnTheExactSample()
         QSignalSpy opened(&player, &ClipPlayer::clip_opened);
         player.clip_set_source(source);
         QVERIFY(opened.wait(5000));
-        player.clip_set_loop(1000, 1500);
-        player.clip_set_position(1000);
+        QFETCH(bool, rangeFirst);
+        if (rangeFirst) {
+            player.clip_set_loop(1000, 1500);
+            player.clip_set_position(1000);
+        } else {
+            // Parked past the stretch, then moved into it and given the range while the move is
+            // on its way.
+            QSignalSpy positions(&player, &ClipPlayer::clip_position_changed);
+            player.clip_set_position(2500);
+            QTRY_VERIFY_WITH_TIMEOUT(!positions.isEmpty() && positions.last().at(0).toInt() == 2500, 5000);
+            player.clip_set_position(1000);
+            player.clip_set_loop(1000, 1500);
+        }
         QSignalSpy states(&player, &ClipPlayer::clip_state_changed);
         player.clip_play();
         // ao=pcm writes as fast as it can: playing and the end follow each other quickly.
