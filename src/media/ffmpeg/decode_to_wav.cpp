@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -332,8 +333,10 @@ private:
 
 bool Job::worthHalves(const Source &first) const
 {
-    return first.stream()->codecpar->codec_id == AV_CODEC_ID_MP3 && m_options.minHalvesSourceBytes >= 0
-           && m_sizeBytes >= m_options.minHalvesSourceBytes && QThread::idealThreadCount() > 1;
+    // An MP3 file, not MP3 sound inside another container, whose packets need not be whole frames.
+    return first.stream()->codecpar->codec_id == AV_CODEC_ID_MP3 && std::strcmp(first.format->iformat->name, "mp3") == 0
+           && m_options.minHalvesSourceBytes >= 0 && m_sizeBytes >= m_options.minHalvesSourceBytes
+           && QThread::idealThreadCount() > 1;
 }
 
 bool Job::findSecondHalf(const QString &sourcePath, SecondHalf *half)

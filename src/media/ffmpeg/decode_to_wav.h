@@ -28,7 +28,7 @@ struct DecodeToWavResult {
 };
 
 struct DecodeOptions {
-    // An MP3 source of at least this many bytes (about two minutes at 128 kbit/s) is decoded in two
+    // An MP3 file of at least this many bytes (about two minutes at 128 kbit/s) is decoded in two
     // halves at once when the machine has a second processor; a shorter one saves less than it
     // costs. Negative: always with one decoder.
     qint64 minHalvesSourceBytes = qint64(2) << 20;
