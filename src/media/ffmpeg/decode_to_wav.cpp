@@ -6,7 +6,6 @@
 #include "media/ffmpeg/background_file_writer.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
@@ -21,7 +20,6 @@
 #include <thread>
 
 #ifdef Q_OS_LINUX
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -29,7 +27,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/intreadwrite.h>
-#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -492,14 +489,14 @@ DecodeToWavResult Job::run(const QString &sourcePath, const QString &targetPath,
         });
     }
 
-    // Progress: the bytes of the source both halves have read, of the whole.
+    // Progress in halves: the bytes of the source both halves have read, of the whole.
+    auto halvesFraction = [&](qint64 firstPos) {
+        return double(firstPos + qMax<qint64>(0, secondPos - half.firstPacketPos)) / double(m_sizeBytes);
+    };
     const AVStream *stream = source.stream();
     auto fractionDone = [&](const AVPacket *packet) -> double {
-        if (halves) {
-            if (packet->pos < 0 || m_sizeBytes <= 0)
-                return -1;
-            return double(packet->pos + qMax<qint64>(0, secondPos - half.firstPacketPos)) / double(m_sizeBytes);
-        }
+        if (halves)
+            return packet->pos >= 0 && m_sizeBytes > 0 ? halvesFraction(packet->pos) : -1;
         if (packet->pts != AV_NOPTS_VALUE && stream->duration > 0)
             return double(packet->pts - (stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time))
                    / double(stream->duration);
@@ -539,10 +536,8 @@ DecodeToWavResult Job::run(const QString &sourcePath, const QString &targetPath,
         std::unique_lock lock(mutex);
         while (!secondDone) {
             changed.wait(lock);
-            const qint64 reached = secondPos;
             lock.unlock();
-            reportProgress(double(half.firstPacketPos + qMax<qint64>(0, reached - half.firstPacketPos))
-                           / double(m_sizeBytes));
+            reportProgress(halvesFraction(half.firstPacketPos));
             lock.lock();
         }
         if (!secondError.isEmpty())

@@ -1,5 +1,6 @@
 #include "media/ffmpeg/decode_to_wav.h"
 #include "media/media_fixture.h"
+#include "support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,12 +13,6 @@ using media::DecodeOptions;
 using media::DecodeToWavResult;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Overwrites count bytes of the file at the given fraction of its length with zeros.
 bool damage(const QString &path, double fraction, int count)
@@ -98,9 +93,9 @@ void DecodeToWavTest::halvesGiveTheSameSamples()
     if (spoil.isEmpty() && QThread::idealThreadCount() > 1)
         QVERIFY2(byHalves.halves, "a long MP3 is decoded in halves on this machine");
     QCOMPARE(byHalves.frameCount, byOne.frameCount);
-    const QByteArray expected = fileBytes(one);
+    const QByteArray expected = test::fileBytes(one);
     QVERIFY(expected.size() > 44 + seconds * rateHz / 2);
-    QVERIFY2(fileBytes(halves) == expected, "the halves write the samples one decoder writes");
+    QVERIFY2(test::fileBytes(halves) == expected, "the halves write the samples one decoder writes");
 }
 
 void DecodeToWavTest::cancellingHalvesLeavesNoFile()
