@@ -2,6 +2,7 @@
 
 #include "core/common/time_caption.h"
 #include "core/learner/course_export.h"
+#include "core/media/media_file_types.h"
 #include "core/repeater/time_marks.h"
 #include "core/repeater/tree_operations.h"
 
@@ -15,10 +16,6 @@ const QString App = QStringLiteral("mirlet");
 const QString Startup = QStringLiteral("Startup");
 const QString LibraryFilter = QStringLiteral("lrt files (*.lrt)");
 const QString MediaTitle = QStringLiteral("请选择一个声音文件：");
-const QString MediaFilterTail = QStringLiteral(
-    ";;Wav files (*.wav);;Avi files (*.avi);;Mpeg Audio (*.mp3 *.mp2 *.mpa);;Mpeg video (*.mpv)"
-    ";;Mpeg Files (*.mpg *.mpeg *.mpa);;Flash Files (*.swf);;RAM Meta (*.ram *.rmm)"
-    ";;SMIL File (*.smi *.smil);;AIFF Files (*.aif);;AU Files (*.au);;all files (*)");
 const QString NewLessonText = QStringLiteral("【000:000】\r\n\r\n<备注>\r\n");
 
 } // namespace
@@ -422,10 +419,7 @@ void RepeaterController::exportCourse()
     if (m_document.isEmpty())
         return;
     commitLessonText();
-    QString reason;
-    if (!lirra::exportCourse(m_document.library(), m_paths.exportCoursePath(), &reason))
-        m_messages.showMessage(QStringLiteral("无法写入句库文件“%1”：%2。").arg(m_paths.exportCoursePath(), reason),
-                               QString(), MessageIcon::Warning);
+    exportCourseAndTell(m_document.library(), m_paths.exportCoursePath(), m_messages);
 }
 
 // ---- node toolbar and node operations ----
@@ -509,9 +503,7 @@ void RepeaterController::addLesson()
 {
     if (!m_document.tree().contains(m_selected))
         return;
-    const QString path = m_dialogs.openFileName(
-        MediaTitle, m_paths.mediaFolder(),
-        QStringLiteral("音频 (*.mp3 *.wav *.ra *.rm *.rmj)") + MediaFilterTail);
+    const QString path = m_dialogs.openFileName(MediaTitle, m_paths.mediaFolder(), mediaFileFilter());
     if (path.isEmpty())
         return;
     if (m_document.nodeCount() + 2 > MaxLibraryNodes) {
@@ -583,9 +575,7 @@ void RepeaterController::changeMediaFile()
     if (!m_document.tree().contains(m_selected) || !m_document.tree().isTopLevel(m_selected))
         return;
     commitLessonText();
-    const QString path = m_dialogs.openFileName(
-        MediaTitle, m_paths.mediaFolder(),
-        QStringLiteral("RealMedia (*.mp3 *.wav *.ra *.rm *.rmj)") + MediaFilterTail);
+    const QString path = m_dialogs.openFileName(MediaTitle, m_paths.mediaFolder(), mediaFileFilter());
     if (path.isEmpty())
         return;
     m_document.setCaption(m_selected, path);

@@ -5,6 +5,7 @@
 #include "core/repeater/repeater_controller.h"
 
 #include "core/common/time_caption.h"
+#include "core/media/media_file_types.h"
 #include "core/repeater/breakpoint_strip.h"
 #include "core/repeater/sentence_loop.h"
 #include "core/repeater/tree_operations.h"
@@ -22,16 +23,6 @@
 namespace lirra {
 
 namespace {
-
-const QString MarkFilter = QStringLiteral(
-    "RealMedia (*.ra *.rm *.rmj);;Wav files (*.wav);;Avi files (*.avi);;Mpeg Audio (*.mp3 *.mp2 *.mpa)"
-    ";;Mpeg video (*.mpv);;Mpeg Files (*.mpg *.mpeg *.mpa);;Flash Files (*.swf);;RAM Meta (*.ram *.rmm)"
-    ";;SMIL File (*.smi *.smil);;AIFF Files (*.aif);;AU Files (*.au);;all files (*)");
-const QString LessonFilter = QStringLiteral(
-    "RealMedia (*.mp3 *.wav *.ra *.rm *.rmj);;Wav files (*.wav);;Avi files (*.avi)"
-    ";;Mpeg Audio (*.mp3 *.mp2 *.mpa);;Mpeg video (*.mpv);;Mpeg Files (*.mpg *.mpeg *.mpa)"
-    ";;Flash Files (*.swf);;RAM Meta (*.ram *.rmm);;SMIL File (*.smi *.smil);;AIFF Files (*.aif)"
-    ";;AU Files (*.au);;all files (*)");
 
 // "http://…", "rtsp://…", "file:…": handed to the player as it is.
 bool isAddress(const QString &caption)
@@ -112,9 +103,9 @@ std::optional<QString> RepeaterController::mediaSourceFor(qsizetype lesson, bool
     m_inMediaDialog = true;
     const QString chosen =
         forMark ? m_dialogs.openFileName(QStringLiteral("出错：文件不存在，请选择正确的声音文件！"),
-                                         m_paths.mediaFolder() + QLatin1Char('/'), MarkFilter)
+                                         m_paths.mediaFolder() + QLatin1Char('/'), mediaFileFilter())
                 : m_dialogs.openFileName(QStringLiteral("请选择一个声音文件："),
-                                         m_paths.mediaFolder() + QLatin1Char('/'), LessonFilter);
+                                         m_paths.mediaFolder() + QLatin1Char('/'), mediaFileFilter());
     m_inMediaDialog = false;
     if (chosen.isEmpty())
         return std::nullopt;

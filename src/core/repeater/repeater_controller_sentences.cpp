@@ -5,6 +5,7 @@
 
 #include "core/common/atomic_file.h"
 #include "core/common/time_caption.h"
+#include "core/media/media_file_types.h"
 #include "core/media/playback_speed.h"
 #include "core/media/wav_sample_view.h"
 #include "core/repeater/breakpoint_strip.h"
@@ -29,9 +30,6 @@ const QString SpeedKey = QStringLiteral("speed");
 const QString SnapKey = QStringLiteral("snap");
 const QString SubtitleOpenFilter = QStringLiteral("字幕文件 (*.lrc *.srt);;LRC 歌词 (*.lrc);;SRT 字幕 (*.srt)");
 const QString SubtitleSaveFilter = QStringLiteral("SRT 字幕 (*.srt);;LRC 歌词 (*.lrc)");
-const QString ImportMediaFilter = QStringLiteral(
-    "声音文件 (*.mp3 *.wav *.ra *.rm *.rmj *.wma *.ogg *.m4a *.aif *.au);;视频文件 (*.avi *.mpg *.mpeg *.mp4 *.mkv);;"
-    "all files (*)");
 
 } // namespace
 
@@ -191,7 +189,7 @@ void RepeaterController::importSubtitles()
         return;
     }
     const QString media = m_dialogs.openFileName(QStringLiteral("请选择字幕所配的声音文件："),
-                                                 QFileInfo(file).absolutePath() + QLatin1Char('/'), ImportMediaFilter);
+                                                 QFileInfo(file).absolutePath() + QLatin1Char('/'), mediaFileFilter());
     if (media.isEmpty())
         return;
     commitLessonText();

@@ -110,13 +110,15 @@ LearnerWindow::LearnerWindow(const AppPaths &paths, const SettingsStore &setting
     m_launcher = std::make_unique<gui::DesktopLauncher>();
     if (!m_media.dialogs)
         m_ownDialogs = std::make_unique<gui::DesktopFileDialogs>(this);
+    m_dialogs = std::make_unique<RememberedFolderDialogs>(m_media.dialogs ? *m_media.dialogs : *m_ownDialogs, m_settings,
+                                                          QStringLiteral("tavo"));
     m_waveRunner = std::make_unique<ThreadPoolRunner>();
 
     m_session = std::make_unique<LearnerSession>(LearnerPorts{*m_media.control, *m_media.voice, m_timers, m_clock,
                                                               m_timeOfDay, m_random, m_messages, m_settings, m_paths,
                                                               m_media.decoder.get(), m_media.recordingControl.get(),
                                                               m_launcher.get(), m_waveRunner.get(),
-                                                              m_media.dialogs ? m_media.dialogs : m_ownDialogs.get()});
+                                                              m_dialogs.get()});
     buildToolbar();
     // The controls are placed by the layout formulas, in twips, on one client surface.
     auto *client = named(new QWidget, QStringLiteral("client"), QStringLiteral("学习区"));

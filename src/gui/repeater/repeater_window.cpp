@@ -6,6 +6,7 @@
 #include "gui/recorder/recorder_window.h"
 #include "gui/repeater/lesson_text_boxes.h"
 #include "gui/repeater/breakpoint_strip_view.h"
+#include "gui/repeater/editor_toolbar.h"
 #include "gui/repeater/lesson_text_mouse.h"
 #include "gui/repeater/repeater_text_tools.h"
 #include "gui/repeater/library_tree_icons.h"
@@ -149,6 +150,8 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     if (!ports.launcher)
         m_ownLauncher = std::make_unique<gui::DesktopLauncher>();
     m_messages = ports.messages ? ports.messages : m_ownMessages.get();
+    m_dialogs = std::make_unique<RememberedFolderDialogs>(ports.dialogs ? *ports.dialogs : *m_ownDialogs, settings,
+                                                          QStringLiteral("mirlet"));
 
     m_timer6 = new QTimer(this);
     m_timer6->setObjectName(QStringLiteral("Timer6"));
@@ -192,7 +195,7 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
 
     m_texts = std::make_unique<gui::LessonTextBoxes>(m_editor, m_reader);
     m_controller = std::make_unique<RepeaterController>(
-        paths, settings, *m_messages, ports.dialogs ? *ports.dialogs : *m_ownDialogs, *m_texts,
+        paths, settings, *m_messages, *m_dialogs, *m_texts,
         ports.launcher ? *ports.launcher : *m_ownLauncher, *m_clipPlayer, m_decoder.get());
     m_controller->setMediaRunner(m_mediaRunner.get());
     m_model = new gui::LibraryTreeIcons(m_controller->document(), style()->standardIcon(QStyle::SP_DirIcon),
@@ -203,6 +206,11 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     connect(m_controller.get(), &RepeaterController::mediaLineChanged, label3, &QLabel::setText);
     connect(m_controller.get(), &RepeaterController::positionLineChanged, label4, &QLabel::setText);
     m_textMouse = new gui::LessonTextMouse(m_reader, m_editor, *m_controller, this);
+    m_attachments = std::make_unique<AttachmentOpener>(paths.attachmentFolder(),
+                                                       ports.launcher ? *ports.launcher : *m_ownLauncher, *m_messages);
+    for (gui::RichTextBox *box : {m_editor, m_reader})
+        connect(box, &gui::RichTextBox::objectActivated, this,
+                [this](const QString &name, const QByteArray &data) { m_attachments->open(name, data); });
     bindController();
     bindPlayback();
     qApp->installEventFilter(this);
@@ -216,6 +224,7 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     buildEditorToolbar();
     m_textTools = new gui::RepeaterTextTools({m_toolbar4, m_tbToolBar, m_editor, m_reader, m_picture8, m_frame2},
                                              *m_controller, *m_texts, this);
+    m_textTools->editorToolbar()->setFileDialogs(*m_dialogs);
     connect(m_textMouse, &gui::LessonTextMouse::released, m_textTools, &gui::RepeaterTextTools::readerReleased);
     // Every tool bar exists now; named before the mixer's message box can show.
     nameToolbarOverflowButtons(this);

@@ -4,6 +4,8 @@
 // the tree's events, and shows what the controller reports.
 
 #include "core/common/app_paths.h"
+#include "core/common/attachment_opener.h"
+#include "core/common/remembered_folder_dialogs.h"
 #include "core/common/settings_store.h"
 #include "core/common/background_runner.h"
 #include "core/common/thread_pool_runner.h"
@@ -125,8 +127,12 @@ private:
     std::unique_ptr<Mp3Decoder> m_decoder;
     std::unique_ptr<MessageSink> m_ownMessages;
     std::unique_ptr<FileDialogPort> m_ownDialogs;
+    // Every dialog of the window, opening in the folder last used.
+    std::unique_ptr<RememberedFolderDialogs> m_dialogs;
     std::unique_ptr<LauncherPort> m_ownLauncher;
     std::unique_ptr<gui::LessonTextBoxes> m_texts;
+    // A double-clicked attachment in either text box.
+    std::unique_ptr<AttachmentOpener> m_attachments;
     std::unique_ptr<clsVolume> m_volume;
     // Reads the strip's waveform and deletes old decoded copies; outlives the controller.
     std::unique_ptr<ThreadPoolRunner> m_mediaRunner = std::make_unique<ThreadPoolRunner>();

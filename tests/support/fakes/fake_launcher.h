@@ -10,7 +10,7 @@ public:
     bool openUrl(const QUrl &url) override
     {
         calls << QStringLiteral("open ") + url.toString();
-        return true;
+        return opens;
     }
     bool startProgram(const QString &program, const QStringList &arguments) override
     {
@@ -19,6 +19,7 @@ public:
     }
 
     bool installed = true;
+    bool opens = true; // whether the desktop has a handler for what is opened
     QStringList calls;
 };
 
