@@ -13,7 +13,8 @@ if(TARGET lirra-tool-media)
 endif()
 install(DIRECTORY ${LIRRA_DEMO_DIR}/ DESTINATION ${LIRRA_SHARE_DIR}/demo)
 if(EXISTS ${CMAKE_SOURCE_DIR}/scripts/install-dictionary.sh)
-  install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/install-dictionary.sh DESTINATION ${LIRRA_SHARE_DIR})
+  install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/install-dictionary.sh ${CMAKE_SOURCE_DIR}/scripts/apt-install.sh
+          DESTINATION ${LIRRA_SHARE_DIR})
 endif()
 
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/lirra-learner.desktop ${CMAKE_SOURCE_DIR}/desktop/lirra-repeater.desktop

@@ -1,5 +1,7 @@
 #include "core/learner/learner_session.h"
 
+#include "core/desktop/program_page.h"
+#include "core/desktop/sound_settings.h"
 #include "core/learner/caption_bar_geometry.h"
 #include "core/learner/course_list.h"
 #include "core/learner/learner_choices.h"
@@ -163,6 +165,9 @@ void LearnerSession::unload()
         return;
     m_unloaded = true;
     m_firstPlay->stop();
+    // An own-voice take being recorded is kept, as its button coming up would keep it.
+    if (m_ownVoice && m_ownVoice->isRecording())
+        m_ownVoice->stopRecording();
     m_loop->stopAll();
     m_ports.control.mci_command(QStringLiteral("close"));
     m_lessonWave->close();
@@ -398,11 +403,11 @@ void LearnerSession::press(const QString &key)
     } else if (key == QStringView(u"前课") || key == QStringView(u"后课")) {
         stepLesson(key == QStringView(u"前课") ? -1 : 1);
     } else if (key == QStringView(u"帮助")) {
-        emit openExternally(helpFilePath());
+        if (m_ports.launcher)
+            showHelp(*m_ports.launcher, m_ports.settings, m_ports.paths.dataFolder(), HelpCaller::Learner);
     } else if (key == QStringView(u"主页")) {
-        const QString address = homePageAddress();
-        if (!address.isEmpty())
-            emit openExternally(address);
+        if (m_ports.launcher)
+            showProductPage(*m_ports.launcher, m_ports.settings, m_ports.paths.dataFolder(), ProductPage::Home);
     }
     // "小窗口", "录音机" and "放音" belong to the caption bar and the own-voice recording.
     emit stateChanged();
@@ -549,16 +554,6 @@ void LearnerSession::readAloud(const QString &selectedText)
                           selectedText + m_ports.timeOfDay.now().toString(QStringLiteral("HH:mm:ss")));
 }
 
-QString LearnerSession::helpFilePath() const
-{
-    return QDir(m_ports.paths.dataFolder()).filePath(QStringLiteral("lirvoice.chm"));
-}
-
-QString LearnerSession::homePageAddress() const
-{
-    return m_ports.settings.get(QStringLiteral("mirlet"), QStringLiteral("Startup"), QStringLiteral("homepage"));
-}
-
 // ---------------------------------------------------------------- course choice and saving
 
 void LearnerSession::chooseCourse(int position)
@@ -566,6 +561,9 @@ void LearnerSession::chooseCourse(int position)
     if (position < 0 || position >= m_courseFiles.size())
         return;
     m_firstPlay->stop();
+    // An own-voice take being recorded is kept, as its button coming up would keep it.
+    if (m_ownVoice && m_ownVoice->isRecording())
+        m_ownVoice->stopRecording();
     m_loop->stopAll();
     m_ports.control.mci_command(QStringLiteral("close"));
     m_lessonWave->close();
@@ -729,7 +727,7 @@ void LearnerSession::setWaveOption(bool playbackView, bool checked)
 void LearnerSession::openRecordingSource()
 {
     if (m_ports.launcher)
-        m_ports.launcher->startProgram(QStringLiteral("pavucontrol"), {QStringLiteral("--tab=4")});
+        openSoundSettings(*m_ports.launcher, m_ports.messages, SoundSettingsTab::Input);
 }
 
 void LearnerSession::chooseOrder(bool random)

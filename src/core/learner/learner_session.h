@@ -222,10 +222,6 @@ public:
     // "Lirra朗读": hands the selected exercise text to the outside reading program.
     void readAloud(const QString &selectedText);
 
-    // Help file and home page, opened by the window with the desktop's handler.
-    QString helpFilePath() const;
-    QString homePageAddress() const;
-
 signals:
     void stateChanged();         // caption, panels, toolbar, options
     void linesChanged();
@@ -235,7 +231,6 @@ signals:
     void learnedChanged(int lessonRow, int sentenceRow);
     void answerChanged();        // the answer box's content (see textPanel().content)
     void fullTextSelection(int start, int length);
-    void openExternally(const QString &pathOrAddress);
     void quitRequested();
     void miniLinesChanged();
     // "小窗口" set up the mini view and played: open the bar and hide the learner window.

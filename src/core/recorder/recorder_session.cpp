@@ -1,6 +1,7 @@
 #include "core/recorder/recorder_session.h"
 
-#include "core/common/web_address.h"
+#include "core/desktop/program_page.h"
+#include "core/desktop/sound_settings.h"
 #include "core/recorder/recorder_texts.h"
 
 #include <QDir>
@@ -68,6 +69,16 @@ void RecorderSession::unload()
     if (!m_loaded || m_unloaded)
         return;
     m_unloaded = true;
+    // A take still being recorded when the window closes (also at the end of the desktop session)
+    // is kept: saved as an automatic take is named, in the folder automatic takes go to.
+    if (m_recording) {
+        m_wave.stopCapture();
+        m_stopTime = m_clock.now();
+        m_recording = m_programmedRunning = false;
+        const QString name = QDir(m_saveFolder).filePath(automaticSaveName(m_startTime, m_stopTime));
+        if (m_wave.saveCapture(name))
+            m_waveFileName = name;
+    }
     m_wave.closeCapture();
     writeSettings();
     m_wave.finishRename();
@@ -351,13 +362,12 @@ void RecorderSession::chooseMidiFile()
 
 void RecorderSession::openRecordingControls()
 {
-    m_launcher.startProgram(QStringLiteral("pavucontrol"), {QStringLiteral("--tab=4")});
+    openSoundSettings(m_launcher, m_messages, SoundSettingsTab::Input);
 }
 
 void RecorderSession::openHomePage()
 {
-    if (const auto url = homePageAddress(m_settings))
-        m_launcher.openUrl(*url);
+    showProductPage(m_launcher, m_settings, m_dataFolder, ProductPage::Home);
 }
 
 void RecorderSession::rememberFolderOf(const QString &path)

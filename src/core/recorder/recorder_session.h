@@ -28,8 +28,9 @@ public:
     // Opens the device, reads the settings, sends the format; the programmed times are proposed a
     // quarter of an hour ahead.
     void load();
-    // Closes the device, writes the settings and gives a take saved under a short name its long
-    // name. Runs once; later calls do nothing.
+    // Saves a take still being recorded (as an automatic save names it), closes the device, writes
+    // the settings and gives a take saved under a short name its long name. Runs once; later
+    // calls do nothing.
     void unload();
     bool isLoaded() const { return m_loaded; }
 
@@ -68,9 +69,8 @@ public:
     void askFileName();
     void chooseMidiFile();
     void openRecordingControls();
-    // The hidden "Web" button: the product home page (the setting "homepage" of the start-up
-    // settings, else the built-in address) in the browser; a stored address that is no web
-    // address opens nothing.
+    // The hidden "Web" button: what 主页 shows (the stored home page, else the manual's page
+    // about the program).
     void openHomePage();
 
     // State shown by the windows.

@@ -1,5 +1,7 @@
 #include "core/recorder/recorder_texts.h"
 
+#include <QRegularExpression>
+
 #include <QFileInfo>
 
 namespace lirra {
@@ -84,6 +86,30 @@ int parseCaptureBits(const QString &text)
 bool parseAutomaticSave(const QString &text)
 {
     return text.trimmed().compare(QStringLiteral("False"), Qt::CaseInsensitive) != 0;
+}
+
+QString recorderStatusInChinese(const QString &statusText)
+{
+    struct Rule {
+        QRegularExpression pattern;
+        QString replacement;
+    };
+    static const Rule rules[] = {
+        {QRegularExpression(QStringLiteral("Length recording +(-?[0-9.e+]+) s \\( *(-?[0-9.e+]+) bytes\\)")),
+         QStringLiteral("录音长度 \\1 秒（\\2 字节）")},
+        {QRegularExpression(QStringLiteral("^Mono - "), QRegularExpression::MultilineOption), QStringLiteral("单声道 - ")},
+        {QRegularExpression(QStringLiteral("^Stereo - "), QRegularExpression::MultilineOption), QStringLiteral("立体声 - ")},
+        {QRegularExpression(QStringLiteral(" *(-?[0-9]+) bits - ")), QStringLiteral("\\1 位 - ")},
+        {QRegularExpression(QStringLiteral(" *(-?[0-9]+) samples per second ?")), QStringLiteral("\\1 Hz")},
+        {QRegularExpression(QStringLiteral("Programmed recording \\(automatic save\\)")), QStringLiteral("定时录音（自动保存）")},
+        {QRegularExpression(QStringLiteral("Programmed recording \\(manual save\\)")), QStringLiteral("定时录音（手动保存）")},
+        {QRegularExpression(QStringLiteral("Start time: +")), QStringLiteral("开始时间：")},
+        {QRegularExpression(QStringLiteral("Stop time: +")), QStringLiteral("结束时间：")},
+    };
+    QString text = statusText;
+    for (const Rule &rule : rules)
+        text.replace(rule.pattern, rule.replacement);
+    return text;
 }
 
 } // namespace lirra

@@ -24,6 +24,12 @@ QString manualSaveProposal(const QString &midiFile, const QDateTime &start, cons
 // with ":" as "." and " " as "_".
 QString automaticSaveName(const QDateTime &start, const QDateTime &stop);
 
+// The recorder's status text (the device layer's "Length recording  12.5 s ( 275625 bytes)",
+// "Mono -  16 bits -  22050 samples per second", the programmed-recording line and the times) as
+// the window shows it, in Chinese: "录音长度 12.5 秒（275625 字节）", "单声道 - 16 位 - 22050 Hz",
+// "定时录音（自动保存）", "开始时间：…". Line breaks stay; text of another form stays as it is.
+QString recorderStatusInChinese(const QString &statusText);
+
 // Settings values read with their defaults: a value out of its set gives the default.
 int parseCaptureRate(const QString &text);      // whole number 1000..192000, else 11025
 int parseCaptureChannels(const QString &text);  // 1 or 2, else 1

@@ -1,6 +1,8 @@
 #include "core/repeater/repeater_controller.h"
 
 #include "core/common/time_caption.h"
+#include "core/desktop/program_page.h"
+#include "core/desktop/sound_settings.h"
 #include "core/learner/course_export.h"
 #include "core/repeater/time_marks.h"
 #include "core/repeater/tree_operations.h"
@@ -309,22 +311,22 @@ void RepeaterController::mainToolbarClicked(const QString &key)
     else if (key == QStringLiteral("自动断句"))
         autoCutLesson();
     else if (key == QStringLiteral("帮助"))
-        openHelp();
+        showHelp(m_launcher, m_settings, m_paths.dataFolder(), HelpCaller::Repeater);
     else if (key == QStringLiteral("主页"))
-        openSettingsAddress(QStringLiteral("homepage"), defaultHomePage());
+        showProductPage(m_launcher, m_settings, m_paths.dataFolder(), ProductPage::Home);
     else if (key == QStringLiteral("下载"))
-        openSettingsAddress(QStringLiteral("downloadpage"), defaultDownloadPage());
+        showProductPage(m_launcher, m_settings, m_paths.dataFolder(), ProductPage::Download);
     else if (key == QStringLiteral("句库"))
         exportCourse();
 }
 
 void RepeaterController::mainMenuClicked(const QString &key)
 {
-    // The desktop's volume control: its output devices tab, or its input devices tab.
+    // The desktop's sound settings: its output devices, or its input devices.
     if (key == QStringLiteral("系统音量"))
-        m_launcher.startProgram(QStringLiteral("pavucontrol"), {QStringLiteral("--tab=3")});
+        openSoundSettings(m_launcher, m_messages, SoundSettingsTab::Output);
     else if (key == QStringLiteral("选择录音源"))
-        m_launcher.startProgram(QStringLiteral("pavucontrol"), {QStringLiteral("--tab=4")});
+        openSoundSettings(m_launcher, m_messages, SoundSettingsTab::Input);
 }
 
 void RepeaterController::newLibrary()
@@ -402,19 +404,6 @@ void RepeaterController::setTreePaneShown(bool shown)
 void RepeaterController::treePaneCloseClicked()
 {
     setTreePaneShown(false);
-}
-
-void RepeaterController::openHelp()
-{
-    const QString help = m_paths.dataFolder() + QStringLiteral("/Lirra宝典.chm");
-    if (QFileInfo::exists(help))
-        m_launcher.openUrl(QUrl::fromLocalFile(help));
-}
-
-void RepeaterController::openSettingsAddress(const QString &key, const QString &fallback)
-{
-    if (const auto url = webAddress(startupSetting(key, fallback)))
-        m_launcher.openUrl(*url);
 }
 
 void RepeaterController::exportCourse()

@@ -13,7 +13,6 @@
 #include "core/common/launcher_port.h"
 #include "core/common/message_sink.h"
 #include "core/common/settings_store.h"
-#include "core/common/web_address.h"
 #include "core/media/clip_player.h"
 #include "core/media/mp3_decoder.h"
 #include "core/media/silence_finder.h"
@@ -191,10 +190,6 @@ public:
     // The selected lesson to a chosen LRC or SRT file.
     void exportSubtitles();
 
-    // Home page and download page addresses when the settings hold none.
-    static QString defaultHomePage() { return productHomePage(); }
-    static QString defaultDownloadPage() { return productDownloadPage(); }
-
 signals:
     void selectionChanged(qsizetype position);
     void nodeToolbarChanged();
@@ -229,8 +224,6 @@ private:
     void setEditMode(bool on);
     void setTreePaneShown(bool shown);
     void exportCourse();
-    void openSettingsAddress(const QString &key, const QString &fallback);
-    void openHelp();
     void showEmpty();
     void applyEdit(const std::function<std::optional<qsizetype>(LibraryContent &, const LibraryTree &)> &edit);
     void replaceAndSelect(LibraryContent content, qsizetype position);

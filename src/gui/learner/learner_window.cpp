@@ -26,8 +26,6 @@
 #include <QCloseEvent>
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,7 +45,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -107,7 +104,7 @@ LearnerWindow::LearnerWindow(const AppPaths &paths, const SettingsStore &setting
     m_media.control->setObjectName(QStringLiteral("MMControl1"));
     if (m_media.recordingControl)
         m_media.recordingControl->setObjectName(QStringLiteral("MMControl2"));
-    m_launcher = std::make_unique<gui::DesktopLauncher>();
+    m_launcher = std::make_unique<gui::DesktopLauncher>(this);
     if (!m_media.dialogs)
         m_ownDialogs = std::make_unique<gui::DesktopFileDialogs>(this);
     m_waveRunner = std::make_unique<ThreadPoolRunner>();
@@ -405,7 +402,6 @@ void LearnerWindow::bindSession()
     connect(s, &LearnerSession::learnedChanged, this, &LearnerWindow::updateLearned);
     connect(s, &LearnerSession::answerChanged, this, &LearnerWindow::refreshAnswer);
     connect(s, &LearnerSession::fullTextSelection, this, [this](int start, int length) { m_answerBox->select(start, length); });
-    connect(s, &LearnerSession::openExternally, this, &LearnerWindow::openExternally);
     connect(s, &LearnerSession::quitRequested, this, &QWidget::close);
     connect(s, &LearnerSession::miniLinesChanged, this, &LearnerWindow::refreshMiniLines);
     connect(s, &LearnerSession::miniRequested, this, [this] {
@@ -634,13 +630,6 @@ void LearnerWindow::refreshAnswer()
     m_answerBox->setSelectionStart(0);
     if (t.answer != AnswerPlacement::Hidden && m_textPanel->isVisible())
         m_answerBox->setFocus();
-}
-
-void LearnerWindow::openExternally(const QString &pathOrAddress)
-{
-    // A help file or home page that cannot be opened is ignored.
-    const QUrl url = QFileInfo(pathOrAddress).isAbsolute() ? QUrl::fromLocalFile(pathOrAddress) : QUrl(pathOrAddress);
-    QDesktopServices::openUrl(url);
 }
 
 // ---------------------------------------------------------------- waveform strip and layout

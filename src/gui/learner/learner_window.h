@@ -107,7 +107,6 @@ private:
     void updateLearned(int lessonRow, int sentenceRow);
     void refreshAnswer();
     void layoutTextPanel();
-    void openExternally(const QString &pathOrAddress);
     void refreshMiniLines();
     void showFromCaptionBar();
 

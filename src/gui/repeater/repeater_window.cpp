@@ -147,7 +147,7 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     if (!ports.dialogs)
         m_ownDialogs = std::make_unique<gui::DesktopFileDialogs>(this);
     if (!ports.launcher)
-        m_ownLauncher = std::make_unique<gui::DesktopLauncher>();
+        m_ownLauncher = std::make_unique<gui::DesktopLauncher>(this);
     m_messages = ports.messages ? ports.messages : m_ownMessages.get();
 
     m_timer6 = new QTimer(this);
@@ -656,7 +656,11 @@ RecorderWindow *RepeaterWindow::openRecorder()
         m_recorder = new RecorderWindow(*m_settings, m_dataFolder, std::move(ports), this);
         m_recorder->setAttribute(Qt::WA_DeleteOnClose);
     }
-    m_recorder->openRecorder();
+    // The bar keeps off this window's title bar and main toolbar (the volume sliders at its end).
+    const QRect frame = frameGeometry();
+    const QRect titleBar(frame.left(), frame.top(), frame.width(), geometry().top() - frame.top());
+    const QRect toolbar(m_picture1->mapToGlobal(QPoint(0, 0)), m_picture1->size());
+    m_recorder->openRecorder({titleBar, toolbar});
     return m_recorder;
 }
 

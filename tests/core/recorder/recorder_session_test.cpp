@@ -134,6 +134,43 @@ private slots:
         QCOMPARE(r.stored("WaveAutomaticSave"), QStringLiteral("True"));
     }
 
+    // Closing the window (its close button, or the end of the desktop session) while a take is
+    // being recorded keeps the take, named as an automatic save; nothing else is saved on close.
+    void closeKeepsATakeBeingRecorded_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("recording") << "recording" << true;
+        QTest::newRow("compact bar recording") << "compact" << true;
+        QTest::newRow("stopped take") << "stopped" << false;
+        QTest::newRow("playing the take") << "playing" << false;
+        QTest::newRow("idle") << "idle" << false;
+    }
+    void closeKeepsATakeBeingRecorded()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, saved);
+        Rig r;
+        r.session.load();
+        if (state == "recording" || state == "stopped" || state == "playing")
+            r.session.record();
+        if (state == "compact")
+            r.session.compactRecordOrPlay();
+        r.clock.advanceSecs(75);
+        if (state == "stopped" || state == "playing")
+            r.session.stop();
+        if (state == "playing")
+            r.session.play();
+        r.commands.sent.clear();
+        r.session.unload();
+        const QString take = r.dir.filePath(QStringLiteral("data/Radio_from_2026-03-14_09.00.00_to_2026-03-14_09.01.15.wav"));
+        QCOMPARE(r.commands.sent.contains("save capture " + take), saved);
+        QCOMPARE(r.commands.sent.contains("stop capture"), saved);
+        QCOMPARE(r.stored("WaveFileName"), saved ? take : r.dir.filePath(QStringLiteral("data/Radio.wav")));
+        QVERIFY(r.sink.messages.isEmpty());
+        QCOMPARE(r.commands.sent.last(), QStringLiteral("close capture"));
+    }
+
     void badSettingsFallBack_data()
     {
         QTest::addColumn<QString>("key");
@@ -495,10 +532,10 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("none stored") << QString() << QStringList{"open https://lirra.example.org/"};
+        QTest::newRow("none stored: the manual's page about the program") << QString() << QStringList{"manual about.md"};
         QTest::newRow("stored") << "https://news.example.com/recorder" << QStringList{"open https://news.example.com/recorder"};
-        QTest::newRow("local file") << "file:///etc/passwd" << QStringList{};
-        QTest::newRow("program") << "/usr/bin/xterm" << QStringList{};
+        QTest::newRow("missing file") << "file:///nowhere/home.html" << QStringList{"manual about.md"};
+        QTest::newRow("program") << "/usr/bin/sh" << QStringList{"manual about.md"};
     }
     void homePage()
     {
@@ -541,7 +578,7 @@ private slots:
     {
         // 1600 × 1000 pixels.
         QCOMPARE(recorderLoadRectTwips(24000, 15000), QRect(10102, 7587, 3795, 2025));
-        const RecorderLayout compact = recorderCompactLayout(24000);
+        const RecorderLayout compact = recorderCompactLayout(QRect(0, 0, 24000, 15000));
         QCOMPARE(compact.windowTwips, QRect(21500, 120, 1710, 840));
         QCOMPARE(compact.command1Twips, QPoint(1200, 60));
         QVERIFY(compact.compact);
@@ -553,6 +590,57 @@ private slots:
         const RecorderLayout back = recorderToggledLayout(wide);
         QCOMPARE(back.windowTwips, compact.windowTwips);
         QCOMPARE(back.command1Caption, QStringLiteral("＞"));
+    }
+
+    void statusInChinese_data()
+    {
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("chinese");
+        QTest::newRow("a take") << "Length recording  12.5 s ( 275625 bytes)\r\nMono -  16 bits -  22050 samples per second \r\n\r\n"
+                                << QStringLiteral("录音长度 12.5 秒（275625 字节）\r\n单声道 - 16 位 - 22050 Hz\r\n\r\n");
+        QTest::newRow("stereo, empty") << "Length recording  0 s ( 0 bytes)\r\nStereo -  8 bits -  44100 samples per second \r\n\r\n"
+                                       << QStringLiteral("录音长度 0 秒（0 字节）\r\n立体声 - 8 位 - 44100 Hz\r\n\r\n");
+        QTest::newRow("channels unknown") << "Length recording  1 s ( 2 bytes)\r\n 16 bits -  8000 samples per second \r\n\r\n"
+                                          << QStringLiteral("录音长度 1 秒（2 字节）\r\n16 位 - 8000 Hz\r\n\r\n");
+        QTest::newRow("programmed") << "Length recording  0 s ( 0 bytes)\r\nMono -  16 bits -  11025 samples per second \r\n\r\n"
+                                       "Programmed recording (automatic save)\r\n\r\nStart time:  2026-03-14 09:10:00\r\nStop time:  2026-03-14 09:20:00"
+            << QStringLiteral("录音长度 0 秒（0 字节）\r\n单声道 - 16 位 - 11025 Hz\r\n\r\n定时录音（自动保存）\r\n\r\n"
+                              "开始时间：2026-03-14 09:10:00\r\n结束时间：2026-03-14 09:20:00");
+        QTest::newRow("manual save") << "Programmed recording (manual save)" << QStringLiteral("定时录音（手动保存）");
+        QTest::newRow("other text stays") << "status unknown" << "status unknown";
+    }
+    void statusInChinese()
+    {
+        QFETCH(QString, english);
+        QTEST(recorderStatusInChinese(english), "chinese");
+    }
+
+    // The compact bar stays in the available area, its frame included, and off the calling
+    // window's title bar and toolbar.
+    void compactBarPlacement_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QList<QRect>>("keepClear");
+        QTest::addColumn<QRect>("expected");
+        const QRect screen(0, 0, 24000, 15000);
+        QTest::newRow("whole screen") << screen << QList<QRect>{} << QRect(21500, 120, 1710, 840);
+        QTest::newRow("below a top panel") << QRect(0, 405, 24000, 14595) << QList<QRect>{} << QRect(21500, 525, 1710, 840);
+        QTest::newRow("beside a right dock") << QRect(0, 0, 23100, 15000) << QList<QRect>{} << QRect(20600, 120, 1710, 840);
+        QTest::newRow("below the caller's title bar") << QRect(0, 405, 24000, 14595)
+            << QList<QRect>{QRect(0, 405, 24000, 450)} << QRect(21500, 855, 1710, 840);
+        QTest::newRow("below title bar and toolbar, given in any order") << QRect(0, 405, 24000, 14595)
+            << QList<QRect>{QRect(0, 855, 24000, 600), QRect(0, 405, 24000, 450)} << QRect(21500, 1455, 1710, 840);
+        QTest::newRow("a caller elsewhere is no matter") << screen << QList<QRect>{QRect(0, 0, 9000, 450)}
+                                                         << QRect(21500, 120, 1710, 840);
+        QTest::newRow("never below the available area") << QRect(0, 0, 24000, 3000)
+            << QList<QRect>{QRect(0, 0, 24000, 2900)} << QRect(21500, 2160, 1710, 840);
+    }
+    void compactBarPlacement()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QList<QRect>, keepClear);
+        QFETCH(QRect, expected);
+        QCOMPARE(recorderCompactLayout(available, keepClear).windowTwips, expected);
     }
 };
 

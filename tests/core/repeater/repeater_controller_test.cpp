@@ -465,30 +465,41 @@ private slots:
     {
         Rig r;
         r.open("A(a1) B(b1)", "b1");
-        r.c.mainToolbarClicked("帮助"); // no help file
-        QVERIFY(r.launcher.calls.isEmpty());
+        // Without settings the manual: the repeater's page, about the program, installing.
+        r.c.mainToolbarClicked("帮助");
+        r.c.mainToolbarClicked("主页");
+        r.c.mainToolbarClicked("下载");
+        QCOMPARE(r.launcher.calls, (QStringList{"manual repeater.md", "manual about.md", "manual install.md"}));
+        // A help file the user stored keeps working while it exists.
         QFile help(r.env.paths.dataFolder() + "/Lirra宝典.chm");
         QVERIFY(help.open(QIODevice::WriteOnly));
         help.close();
+        r.settings.save("mirlet", "Startup", "helpfile", help.fileName());
         r.c.mainToolbarClicked("帮助");
         QCOMPARE(r.launcher.calls.last(), "open " + QUrl::fromLocalFile(help.fileName()).toString());
-
-        r.c.mainToolbarClicked("主页");
-        QCOMPARE(r.launcher.calls.last(), "open " + RepeaterController::defaultHomePage());
         r.settings.save("mirlet", "Startup", "homepage", "https://example.com/home");
         r.c.mainToolbarClicked("主页");
         QCOMPARE(r.launcher.calls.last(), QStringLiteral("open https://example.com/home"));
         const int opened = int(r.launcher.calls.size());
-        for (const char *bad : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "http://"}) {
+        for (const char *bad : {"javascript:alert(1)", "/usr/bin/sh", "http://"}) {
             r.settings.save("mirlet", "Startup", "downloadpage", bad);
             r.c.mainToolbarClicked("下载");
+            QCOMPARE(r.launcher.calls.last(), QStringLiteral("manual install.md"));
         }
-        QCOMPARE(r.launcher.calls.size(), opened);
 
+        r.launcher.calls.clear();
+        r.launcher.installedPrograms = {"pavucontrol"};
         r.c.mainMenuClicked("系统音量");
         r.c.mainMenuClicked("选择录音源");
         r.c.mainMenuClicked("外接程序");
-        QCOMPARE(r.launcher.calls.mid(opened), (QStringList{"start pavucontrol --tab=3", "start pavucontrol --tab=4"}));
+        QCOMPARE(r.launcher.calls, (QStringList{"start pavucontrol --tab=3", "start pavucontrol --tab=4"}));
+        QVERIFY(r.sink.messages.isEmpty());
+        // Nothing installed that shows the sound settings: said, naming the package.
+        r.launcher.installedPrograms = {"none"};
+        r.c.mainMenuClicked("系统音量");
+        QCOMPARE(r.sink.messages.size(), 1);
+        QVERIFY(r.sink.messages.first().text.contains("pavucontrol"));
+        r.sink.messages.clear();
 
         r.texts.type(Box::Reader, "B\r\n【b1】 the sentence here");
         r.c.mainToolbarClicked("句库");
