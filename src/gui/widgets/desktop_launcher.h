@@ -3,14 +3,11 @@
 // the manual in the help window of the window it serves.
 
 #include "core/common/launcher_port.h"
+#include "gui/help/help_window.h"
 
 #include <QPointer>
 
-class QWidget;
-
 namespace lirra::gui {
-
-class HelpWindow;
 
 class DesktopLauncher : public LauncherPort {
 public:
