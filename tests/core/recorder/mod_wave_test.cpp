@@ -282,7 +282,8 @@ private slots:
                                            "Stereo -  8 bits -  6000 samples per second \r\n\r\n");
     }
 
-    void saveQuotesTheNameAndDeletesTheOldFile()
+    // The name travels in quotes; a save that fails leaves the file of that name as it was.
+    void saveQuotesTheNameAndKeepsTheOldFile()
     {
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("my take 录音.wav"));
@@ -294,11 +295,11 @@ private slots:
         QVERIFY(!wave.saveCapture(name));
         QCOMPARE(port.sent, QStringList{"save capture \"" + name + "\""});
         QCOMPARE(texts(sink), QStringList{"保存文件失败，文件名：" + name});
-        QVERIFY(!QFile::exists(name)); // deleted first, so a failed save leaves no file
-        QVERIFY(!wave.pendingRename());
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("old"));
         port.failing.clear();
         QVERIFY(wave.saveCapture(name));
-        QCOMPARE(modWave::shortPathOf(name), name);
     }
 
     void saveRefusesTheMidiFile_data()
@@ -343,11 +344,10 @@ private slots:
         const QString name = dir.filePath(QStringLiteral("no such folder/take.wav"));
         QVERIFY(!wave.saveCapture(name));
         QCOMPARE(texts(sink), QStringList{"保存文件失败，文件名：" + name});
+        // A name with spaces is saved under that name at once.
         const QString good = dir.filePath(QStringLiteral("take one.wav"));
         QVERIFY(wave.saveCapture(good));
         QCOMPARE(QFileInfo(good).size(), qint64(44));
-        wave.finishRename();
-        QVERIFY(QFile::exists(good));
     }
 };
 
