@@ -1,7 +1,6 @@
 // The recorder without its window: manual takes, saving, programmed recording by a clock the test
 // sets, the settings read with their bounds, the time and name rules and the window geometry.
 
-#include "core/recorder/mci_interpreter.h"
 #include "core/recorder/mci_tokens.h"
 #include "core/recorder/recorder_geometry.h"
 #include "core/recorder/recorder_session.h"
@@ -10,8 +9,7 @@
 #include "support/fakes/fake_file_dialogs.h"
 #include "support/fakes/fake_input_box.h"
 #include "support/fakes/fake_launcher.h"
-#include "support/fakes/fake_sequencer.h"
-#include "support/fakes/fake_wave_device.h"
+#include "support/fakes/fake_mci_devices.h"
 #include "support/manual_wall_clock.h"
 #include "support/recording_message_sink.h"
 
@@ -48,24 +46,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
-
-// The command-string interpreter over a wave device and a sequencer the test drives.
-struct Devices {
-    QTemporaryDir scratch;
-    FakeWaveDevice *wave = nullptr;
-    FakeSequencer *sequencer = nullptr;
-    MciInterpreter mci{{[this] {
-                            auto d = std::make_unique<FakeWaveDevice>();
-                            wave = d.get();
-                            return d;
-                        },
-                        [this] {
-                            auto s = std::make_unique<FakeSequencer>();
-                            sequencer = s.get();
-                            return s;
-                        }},
-                       scratch.path()};
-};
 
 // Files larger than limitBytes cannot be written while it lives, as on a full disk.
 class FileSizeLimit {
@@ -225,7 +205,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, replaced);
         // Through the real interpreter: the values read are the ones it records with.
-        Devices devices;
+        FakeMciDevices devices;
         Rig r(&devices.mci);
         r.store(key, value);
         r.session.load();
@@ -417,13 +397,12 @@ private slots:
     // A failed automatic save shows the failure and the take stays ready to be saved by hand.
     void failedAutomaticSaveIsNotReportedAsSaved()
     {
-        QTemporaryDir dir;
-        MciInterpreter mci({[] { return std::make_unique<FakeWaveDevice>(); }, nullptr}, dir.path());
-        Rig r(&mci, dir.filePath(QStringLiteral("missing/folder")));
+        FakeMciDevices devices;
+        Rig r(&devices.mci, devices.dir.filePath(QStringLiteral("missing/folder")));
         r.programmed(true);
         r.clock.time = at(9, 21);
         r.session.tick();
-        const QString name = dir.filePath(
+        const QString name = devices.dir.filePath(
             QStringLiteral("missing/folder/Radio_from_2026-03-14_09.10.00_to_2026-03-14_09.20.00.wav"));
         QCOMPARE(r.texts(), (QStringList{QStringLiteral("保存文件失败，文件名：") + name, Ready}));
         QVERIFY(r.session.saveEnabled());
@@ -468,7 +447,7 @@ private slots:
     // the user hears so, and the take is recorded all the same.
     void midiFileDeletedBeforeTheTake()
     {
-        Devices devices;
+        FakeMciDevices devices;
         Rig r(&devices.mci);
         const QString midi = r.dir.filePath(QStringLiteral("my songs/Song.MID"));
         QVERIFY(QDir(r.dir.path()).mkpath(QStringLiteral("my songs")));
@@ -506,7 +485,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, saved);
-        Devices devices;
+        FakeMciDevices devices;
         Rig r(&devices.mci);
         r.session.load();
         r.session.record();
@@ -529,7 +508,7 @@ private slots:
     // with the file untouched.
     void saveAsksBeforeReplacing()
     {
-        Devices devices;
+        FakeMciDevices devices;
         Rig r(&devices.mci);
         r.session.load();
         r.session.record();
@@ -570,7 +549,7 @@ private slots:
     void failedSaveLosesNothing()
     {
         QFETCH(bool, fullDisk);
-        Devices devices;
+        FakeMciDevices devices;
         Rig r(&devices.mci);
         r.session.load();
         r.session.record();
