@@ -202,7 +202,8 @@ void RecorderWindow::toggleWidth()
 
 void RecorderWindow::showSettings()
 {
-    m_session->settings();
+    if (!m_session->settings())
+        return;
     refresh();
     m_dialog->refresh();
     centreOnOwner(m_dialog, this);
