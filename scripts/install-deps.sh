@@ -18,6 +18,8 @@ packages=(
   libespeak-ng-dev espeak-ng-data libsdl2-dev libasound2-dev libfluidsynth-dev timgm6mb-soundfont
   # dictionaries (gzip-compressed StarDict files)
   zlib1g-dev
+  # speech comparison (MFCC features): the FFT
+  libfftw3-dev
   # Chinese must render on a fresh machine
   fonts-noto-cjk
   # headless runs and benchmarks

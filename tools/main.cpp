@@ -50,6 +50,12 @@ const Command commands[] = {
      "Find the pauses of a media file (decoded as the repeater decodes it) and print them as JSON:\n"
      "the threshold in dBFS, the gaps [startMs, endMs] and the starts of speech after them.",
      [](const QStringList &a) { return lirra::tool::runMediaCommand("silence", a); }},
+    {"align", "align MEDIA TEXTFILE [--format text|lrc|srt|json] [--library FILE.lrt --lesson NODE]",
+     "Time marks for the sentences of TEXTFILE (plain text or RTF: one sentence a line, or cut\n"
+     "after . ? ! …) computed from MEDIA, its recording: one line per sentence (start, end,\n"
+     "confidence, \"low\" when it is doubtful, text), or LRC, SRT or JSON. With --library, the marks\n"
+     "also go into the lesson of node NODE (its text must be TEXTFILE's, or have no sentences yet).",
+     [](const QStringList &a) { return lirra::tool::runMediaCommand("align", a); }},
     {"subtitles",
      "subtitles import IN.lrc|IN.srt LIBRARY.lrt MEDIA | subtitles export LIBRARY.lrt NODE OUT.lrc|OUT.srt "
      "[--length-ms N] | subtitles export-course COURSE.yin LESSON OUT.srt [--length-ms N]",
