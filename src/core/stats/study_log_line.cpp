@@ -2,6 +2,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace lirra {
 
 namespace {
@@ -10,6 +12,27 @@ constexpr int DateTimeChars = 19; // yyyy-MM-ddTHH:mm:ss
 constexpr qint64 MaxHeardMs = 24LL * 3600 * 1000;
 constexpr qint64 MaxNumber = 2147483647;
 const QByteArray HeaderPrefix = QByteArrayLiteral("# Lirra study log 1 ");
+
+// The Julian day of a proleptic Gregorian date (as QDate counts them), without QDate's checks
+// and conversions: the reader meets a million dates.
+qint64 julianDayOf(int year, int month, int day)
+{
+    const int y = year - (month <= 2 ? 1 : 0);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return qint64(era) * 146097 + dayOfEra - 719468 + 2440588;
+}
+
+bool isRealDate(int year, int month, int day)
+{
+    static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1)
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= Days[month - 1] + (month == 2 && leap ? 1 : 0);
+}
 
 bool digitsAt(QByteArrayView text, qsizetype from, qsizetype count, int *value)
 {
@@ -34,9 +57,9 @@ bool parseDateTime(QByteArrayView text, qint64 *julianDay, int *secondOfDay)
     if (!digitsAt(text, 0, 4, &year) || !digitsAt(text, 5, 2, &month) || !digitsAt(text, 8, 2, &day)
         || !digitsAt(text, 11, 2, &hour) || !digitsAt(text, 14, 2, &minute) || !digitsAt(text, 17, 2, &second))
         return false;
-    if (hour > 23 || minute > 59 || second > 59 || !QDate::isValid(year, month, day))
+    if (hour > 23 || minute > 59 || second > 59 || year == 0 || !isRealDate(year, month, day))
         return false;
-    *julianDay = QDate(year, month, day).toJulianDay();
+    *julianDay = julianDayOf(year, month, day);
     *secondOfDay = (hour * 60 + minute) * 60 + second;
     return true;
 }
@@ -88,11 +111,11 @@ QByteArray encodeStudyLogLine(const StudyLogEntry &entry)
 {
     QByteArray line = dateTimeText(entry.time);
     line += '\t';
-    line += QByteArray::number(qBound<qint64>(0, entry.heardMs, MaxHeardMs));
+    line += QByteArray::number(std::clamp<qint64>(entry.heardMs, 0, MaxHeardMs));
     line += '\t';
-    line += QByteArray::number(qBound<qint64>(0, entry.lesson, MaxNumber));
+    line += QByteArray::number(std::clamp<qint64>(entry.lesson, 0, MaxNumber));
     line += '\t';
-    line += QByteArray::number(qBound<qint64>(0, entry.sentence, MaxNumber));
+    line += QByteArray::number(std::clamp<qint64>(entry.sentence, 0, MaxNumber));
     line += '\t';
     line += escapeCourseName(entry.course);
     line += '\n';

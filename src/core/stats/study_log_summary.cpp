@@ -101,9 +101,13 @@ void StudyLogReader::takeLine(QByteArrayView line)
     m_lastStamp = stamp;
     if (m_summary.plays == 0 || parsed.julianDay < m_earliestDay)
         m_earliestDay = parsed.julianDay;
-    StudyDay &day = m_days[parsed.julianDay];
-    day.heardMs += parsed.heardMs;
-    ++day.plays;
+    // Plays come in runs of one day too.
+    if (!m_lastDayTotals || parsed.julianDay != m_lastDay) {
+        m_lastDay = parsed.julianDay;
+        m_lastDayTotals = &m_days[m_lastDay];
+    }
+    m_lastDayTotals->heardMs += parsed.heardMs;
+    ++m_lastDayTotals->plays;
     CoursePlays &course = courseOf(parsed.escapedCourse);
     course.heardMs += parsed.heardMs;
     ++course.plays;

@@ -60,6 +60,8 @@ private:
     QHash<QByteArray, CoursePlays> m_courses; // by escaped name
     QByteArray m_lastCourse;
     CoursePlays *m_lastCoursePlays = nullptr;
+    qint64 m_lastDay = -1;
+    StudyDay *m_lastDayTotals = nullptr;
     QByteArray m_partial;   // the start of a line whose line feed has not come yet
     bool m_overlong = false; // the partial line passed the longest line there can be: skipped
     bool m_firstLine = true;

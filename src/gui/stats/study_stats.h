@@ -6,6 +6,7 @@
 #include "core/common/app_paths.h"
 #include "core/common/system_wall_clock.h"
 #include "core/learner/study_log_recorder.h"
+#include "gui/stats/study_stats_window.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,7 +21,6 @@ class QWidget;
 namespace lirra {
 
 class LearnerSession;
-class StudyStatsWindow;
 
 class StudyStats : public QObject {
     Q_OBJECT

@@ -53,6 +53,20 @@ private slots:
         QCOMPARE(unescapeCourseName(parsed.escapedCourse), course);
     }
 
+    // Every day of two centuries reads as the calendar has it; days that are none are refused.
+    void datesReadAsTheCalendarHasThem()
+    {
+        StudyLogLine parsed;
+        for (QDate d(1899, 12, 25); d <= QDate(2101, 1, 5); d = d.addDays(1)) {
+            const QByteArray text = d.toString(Qt::ISODate).toLatin1() + "T00:00:00\t1\t1\t1\tc";
+            QVERIFY2(parseStudyLogLine(text, &parsed), text.constData());
+            QCOMPARE(parsed.julianDay, d.toJulianDay());
+        }
+        for (const char *none : {"2100-02-29", "1900-02-29", "2026-04-31", "2026-00-10", "2026-12-00", "0000-01-01"})
+            QVERIFY2(!parseStudyLogLine(QByteArray(none) + "T00:00:00\t1\t1\t1\tc", &parsed), none);
+        QVERIFY(parseStudyLogLine("2000-02-29T00:00:00\t1\t1\t1\tc", &parsed));
+    }
+
     void foreignLinesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("text");
