@@ -14,6 +14,7 @@
 #include "gui/widgets/speed_control.h"
 #include "gui/learner/sentence_edit_controls.h"
 #include "gui/learner/toolbar_frame_lines.h"
+#include "gui/common/named_widget.h"
 #include "gui/stats/study_stats.h"
 #include "gui/learner/learner_answer_box.h"
 #include "gui/widgets/answer_box.h"
@@ -60,13 +61,7 @@ const QString SongTi = QStringLiteral("宋体");
 
 QColor toQColor(RgbColor c) { return QColor(c.red, c.green, c.blue); }
 
-template <typename W>
-W *named(W *widget, const QString &objectName, const QString &accessibleName)
-{
-    widget->setObjectName(objectName);
-    widget->setAccessibleName(accessibleName);
-    return widget;
-}
+using gui::named;
 
 QTreeWidget *makeList(const QString &objectName, const QString &accessibleName, const QStringList &columns)
 {
