@@ -14,7 +14,7 @@
 #include "core/recorder/input_box_port.h"
 #include "core/recorder/mci_interpreter.h"
 #include "core/recorder/recorder_session.h"
-#include "core/recorder/wall_clock.h"
+#include "core/common/wall_clock.h"
 #include "media/alsa/alsa_mixer.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,9 @@ include(GNUInstallDirs)
 set(LIRRA_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/lirra)
 
 install(TARGETS lirra lirra-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The tool's media commands, loaded by the tool from <bin>/../lib/lirra (see tools/CMakeLists.txt).
+# The tool's picture and media commands, loaded by the tool from <bin>/../lib/lirra (see
+# tools/CMakeLists.txt).
+install(TARGETS lirra-tool-picture LIBRARY DESTINATION lib/lirra)
 if(TARGET lirra-tool-media)
   install(TARGETS lirra-tool-decode lirra-tool-media LIBRARY DESTINATION lib/lirra)
 endif()

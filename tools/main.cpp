@@ -1,6 +1,10 @@
 #include "tool_commands.h"
 
+#include "stats/stats_command.h"
+
 #include <QCoreApplication>
+
+#include <cstring>
 
 namespace {
 
@@ -72,6 +76,12 @@ const Command commands[] = {
      "data/all.js, or print the entry the reader's tip shows for WORD (from DICTDIR, else from the\n"
      "folders the program searches).",
      lirra::tool::runDict},
+    {"stats", "stats [COURSE] [--today YYYY-MM-DD] [--png FILE]",
+     "Study statistics from the learner's study log, as JSON: the time heard and the plays of\n"
+     "each day, the current and longest streaks and, for COURSE, each lesson's steps done of the\n"
+     "eight plan days, its sentences heard at least once and the day the plan ends. --png also\n"
+     "draws the calendar of the last twelve months into FILE.",
+     [](const QStringList &a) { return lirra::tool::runStatsCommand(a, {}); }},
     {"help", "help [COMMAND]",
      "Print this help, or the help of one command (also: lirra-tool COMMAND --help).",
      nullptr},
@@ -137,10 +147,25 @@ bool isHelpOption(const QString &argument)
     return argument == QLatin1String("--help") || argument == QLatin1String("-h");
 }
 
+// A drawing command needs a graphical application, which the tool never makes (its other
+// commands load no graphics library): the picture module makes one and runs the command.
+bool drawsPicture(int argc, char **argv)
+{
+    if (argc < 3 || std::strcmp(argv[1], "stats") != 0)
+        return false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--png") == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (drawsPicture(argc, argv))
+        return lirra::tool::runPictureModule(argc, argv);
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2)

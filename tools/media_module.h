@@ -12,6 +12,11 @@
 #define LIRRA_TOOL_MEDIA_ENTRY "lirraToolMediaCommand"
 using LirraToolMediaEntry = int(const char *name, const QStringList *arguments);
 
+// lirra-tool-picture.so (stats --png: QtGui only) takes the process as main() got it and makes
+// its own graphical application.
+#define LIRRA_TOOL_PICTURE_ENTRY "lirraToolPictureMain"
+using LirraToolPictureEntry = int(int argc, char **argv);
+
 namespace lirra::tool {
 
 // lirra-tool-decode.so

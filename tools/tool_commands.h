@@ -21,5 +21,8 @@ int runDictation(const QStringList &arguments);
 // Runs a command of a media module (see media_module.h), loading the module and with it
 // the media libraries only now. Exit code 1 with a message when the module cannot be loaded.
 int runMediaCommand(const char *name, const QStringList &arguments);
+// Hands the whole process to the picture module (stats --png), before any application object
+// exists. Exit code 1 with a message when the module cannot be loaded.
+int runPictureModule(int argc, char **argv);
 
 } // namespace lirra::tool

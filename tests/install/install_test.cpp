@@ -42,6 +42,7 @@ const QStringList InstalledFiles{
     "bin/lirra-tool",
     "lib/lirra/lirra-tool-decode.so",
     "lib/lirra/lirra-tool-media.so",
+    "lib/lirra/lirra-tool-picture.so",
     "share/applications/lirra-learner.desktop",
     "share/applications/lirra-repeater.desktop",
     "share/icons/hicolor/128x128/apps/lirra.png",

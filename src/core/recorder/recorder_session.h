@@ -11,7 +11,7 @@
 #include "core/recorder/command_string_port.h"
 #include "core/recorder/input_box_port.h"
 #include "core/recorder/mod_wave.h"
-#include "core/recorder/wall_clock.h"
+#include "core/common/wall_clock.h"
 
 #include <QDateTime>
 #include <QSet>

@@ -14,6 +14,8 @@
 #include "gui/widgets/speed_control.h"
 #include "gui/learner/sentence_edit_controls.h"
 #include "gui/learner/toolbar_frame_lines.h"
+#include "gui/common/named_widget.h"
+#include "gui/stats/study_stats.h"
 #include "gui/learner/learner_answer_box.h"
 #include "gui/widgets/answer_box.h"
 #include "gui/widgets/rich_text_box.h"
@@ -56,13 +58,7 @@ const QString SongTi = QStringLiteral("宋体");
 
 QColor toQColor(RgbColor c) { return QColor(c.red, c.green, c.blue); }
 
-template <typename W>
-W *named(W *widget, const QString &objectName, const QString &accessibleName)
-{
-    widget->setObjectName(objectName);
-    widget->setAccessibleName(accessibleName);
-    return widget;
-}
+using gui::named;
 
 QTreeWidget *makeList(const QString &objectName, const QString &accessibleName, const QStringList &columns)
 {
@@ -115,6 +111,8 @@ LearnerWindow::LearnerWindow(const AppPaths &paths, const SettingsStore &setting
                                                               m_launcher.get(), m_waveRunner.get(),
                                                               m_media.dialogs ? m_media.dialogs : m_ownDialogs.get()});
     buildToolbar();
+    m_stats = std::make_unique<StudyStats>(*m_session, m_paths, this);
+    m_stats->addButton(m_toolbar, m_toolbar->findChild<QAction *>(QStringLiteral("选项")), [this] { return m_panels->size(); });
     // The controls are placed by the layout formulas, in twips, on one client surface.
     auto *client = named(new QWidget, QStringLiteral("client"), QStringLiteral("学习区"));
     m_panels = named(new QStackedWidget(client), QStringLiteral("panels"), QStringLiteral("面板"));

@@ -58,6 +58,7 @@ class RichTextBox;
 }
 
 class CaptionBar;
+class StudyStats;
 class WaveView;
 class SentenceEditControls;
 
@@ -136,6 +137,7 @@ private:
     SystemTimeOfDay m_timeOfDay;
     StdRandomSource m_random;
     std::unique_ptr<LearnerSession> m_session;
+    std::unique_ptr<StudyStats> m_stats; // the study log and "学习统计"; uses the session
     std::unique_ptr<clsVolume> m_volume;
     gui::MenuDecoration *m_menuDecoration = nullptr;
 

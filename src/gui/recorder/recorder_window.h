@@ -10,7 +10,7 @@
 #include "core/recorder/command_string_port.h"
 #include "core/recorder/recorder_geometry.h"
 #include "core/recorder/recorder_session.h"
-#include "core/recorder/system_wall_clock.h"
+#include "core/common/system_wall_clock.h"
 
 #include <QList>
 #include <QRect>
