@@ -66,6 +66,10 @@ const Command commands[] = {
      "data/all.js, or print the entry the reader's tip shows for WORD (from DICTDIR, else from the\n"
      "folders the program searches).",
      lirra::tool::runDict},
+    {"hard", "hard COURSE.yin|LIBRARY.lrt",
+     "Hard sentences: list the sentences marked hard in a course (or a text library) with their\n"
+     "review step and next review date, from the side file beside it (\"<name>.hard\").",
+     lirra::tool::runHard},
     {"help", "help [COMMAND]",
      "Print this help, or the help of one command (also: lirra-tool COMMAND --help).",
      nullptr},
