@@ -82,6 +82,10 @@ const Command commands[] = {
      "eight plan days, its sentences heard at least once and the day the plan ends. --png also\n"
      "draws the calendar of the last twelve months into FILE.",
      [](const QStringList &a) { return lirra::tool::runStatsCommand(a, {}); }},
+    {"hard", "hard COURSE.yin|LIBRARY.lrt",
+     "Hard sentences: list the sentences marked hard in a course (or a text library) with their\n"
+     "review step and next review date, from the side file beside it (\"<name>.hard\").",
+     lirra::tool::runHard},
     {"help", "help [COMMAND]",
      "Print this help, or the help of one command (also: lirra-tool COMMAND --help).",
      nullptr},

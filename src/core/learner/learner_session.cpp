@@ -164,6 +164,7 @@ void LearnerSession::unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    m_review = nullptr; // the window goes: nothing is opened again
     m_firstPlay->stop();
     // An own-voice take being recorded is kept, as its button coming up would keep it.
     if (m_ownVoice && m_ownVoice->isRecording())
@@ -269,6 +270,10 @@ bool LearnerSession::planCheck()
 
 void LearnerSession::beginPlay()
 {
+    if (m_review) {
+        m_review->reviewPlayStarted(m_loop->selectedRow());
+        return;
+    }
     if (m_loop->view() != LearnerView::Dictation && m_options.goldenSection && isPlanLessonSelected())
         m_plan.countPlay();
     if (m_loop->view() == LearnerView::FullText) {
@@ -282,6 +287,11 @@ void LearnerSession::beginPlay()
 bool LearnerSession::showCaption()
 {
     const QString lessonName = m_lessonRows.value(m_selectedLesson).name;
+    if (m_review) {
+        m_caption = Caption + QStringLiteral("　　　") + m_review->reviewCaption() + QStringLiteral("　　课程：") + lessonName;
+        emit stateChanged();
+        return true;
+    }
     if (!m_options.goldenSection) {
         m_caption = CaptionFree + lessonName;
         emit stateChanged();
@@ -307,6 +317,8 @@ void LearnerSession::sentenceAdvanced(int row)
 {
     showSentenceText(row);
     emit sentenceSelected(row);
+    if (m_review)
+        m_review->reviewRoundEnded(row);
 }
 
 void LearnerSession::showSentenceText(int row)
@@ -319,6 +331,11 @@ void LearnerSession::showSentenceText(int row)
 
 void LearnerSession::press(const QString &key)
 {
+    static const QStringList keptInReview{QStringLiteral("播放"), QStringLiteral("上句"), QStringLiteral("下句"),
+                                          QStringLiteral("录音机"), QStringLiteral("放音"), QStringLiteral("帮助"),
+                                          QStringLiteral("主页")};
+    if (m_review && !keptInReview.contains(key))
+        endReview();
     if (m_loop->view() == LearnerView::Exercise)
         copyExerciseBack();
     m_textPanel.readAloudVisible = false;
@@ -498,6 +515,59 @@ void LearnerSession::clickSentence(int row)
     m_loop->playRowOnce(row);
     emit sentenceSelected(m_loop->selectedRow());
     resetBoundaryShift();
+}
+
+// ---------------------------------------------------------------- review of chosen sentences
+
+void LearnerSession::beginReview(ReviewHost *host)
+{
+    if (m_loop->view() == LearnerView::Exercise)
+        copyExerciseBack();
+    if (!m_review) {
+        m_lessonBeforeReview = m_selectedLesson;
+        m_sentenceBeforeReview = m_loop->selectedRow();
+    }
+    m_review = host;
+    m_firstPlay->stop();
+    m_loop->stopAll();
+    m_panel = LearnerPanel::Review;
+    m_loop->setView(LearnerView::Browse);
+    m_loop->setSinglePlay(false);
+    m_loop->resetRepeatCount();
+    m_loop->setLinesVisible(true, true);
+    m_textPanel.readAloudVisible = false;
+    m_toolbar.playEnabled = true;
+    m_toolbar.sentenceStepsEnabled = true;
+    emit stateChanged();
+}
+
+void LearnerSession::openReviewLesson(int lessonRow, QList<SentenceRow> rows, bool queuePlay)
+{
+    if (!m_review)
+        return;
+    openLesson(lessonRow, queuePlay);
+    m_loop->replaceRows(std::move(rows), 0);
+    showSentenceText(m_loop->selectedRow());
+    emit sentenceListsChanged();
+}
+
+void LearnerSession::endReview()
+{
+    ReviewHost *host = m_review;
+    if (!host)
+        return;
+    m_review = nullptr;
+    m_firstPlay->stop();
+    m_loop->stopAll();
+    m_panel = LearnerPanel::Lists;
+    if (m_lessonBeforeReview >= 0) {
+        openLesson(m_lessonBeforeReview, false);
+        m_loop->selectRow(m_sentenceBeforeReview);
+        showSentenceText(m_loop->selectedRow());
+        emit sentenceSelected(m_loop->selectedRow());
+    }
+    host->reviewEnded();
+    emit stateChanged();
 }
 
 // ---------------------------------------------------------------- answer box

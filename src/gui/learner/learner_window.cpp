@@ -8,6 +8,7 @@
 #include "core/learner/learner_choices.h"
 #include "gui/common/volume_slider_binder.h"
 #include "gui/learner/caption_bar.h"
+#include "gui/learner/hard_sentence_controls.h"
 #include "gui/learner/wave_view.h"
 #include "gui/widgets/desktop_file_dialogs.h"
 #include "gui/widgets/desktop_launcher.h"
@@ -110,6 +111,7 @@ LearnerWindow::LearnerWindow(const AppPaths &paths, const SettingsStore &setting
                                                               m_media.decoder.get(), m_media.recordingControl.get(),
                                                               m_launcher.get(), m_waveRunner.get(),
                                                               m_media.dialogs ? m_media.dialogs : m_ownDialogs.get()});
+    m_hardSentences = std::make_unique<LearnerHardSentences>(*m_session, m_wallClock, m_messages);
     buildToolbar();
     m_stats = std::make_unique<StudyStats>(*m_session, m_paths, this);
     m_stats->addButton(m_toolbar, m_toolbar->findChild<QAction *>(QStringLiteral("选项")), [this] { return m_panels->size(); });
@@ -122,6 +124,7 @@ LearnerWindow::LearnerWindow(const AppPaths &paths, const SettingsStore &setting
     m_panels->addWidget(m_listsPanel);
     m_panels->addWidget(m_textPanel);
     m_panels->addWidget(m_optionsPanel);
+    m_panels->addWidget(m_hardControls->panel());
     buildStrip(client);
     setCentralWidget(client);
     setMinimumSize(learner_layout::MinimumClientPixels);
@@ -179,6 +182,7 @@ void LearnerWindow::buildToolbar()
             m_viewGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, key] { m_session->press(key); });
     }
+    m_hardControls = new HardSentenceControls(*m_hardSentences, *m_session, m_toolbar, m_viewGroup, this);
     // The own voice needs the second multimedia control.
     for (const char16_t *key : {u"录音机", u"放音"})
         m_toolbar->findChild<QAction *>(QString::fromUtf16(key))->setEnabled(m_media.recordingControl != nullptr);
@@ -442,6 +446,7 @@ void LearnerWindow::load()
     nameToolbarOverflowButtons(this);
     setUpVolumeSliders();
     m_session->load();
+    m_hardSentences->courseLoaded();
     m_courseList->clear();
     m_courseList->addItems(m_session->courseFiles());
     if (m_session->coursePosition() >= 0)
@@ -465,9 +470,10 @@ void LearnerWindow::refreshState()
 {
     const LearnerSession &s = *m_session;
     setWindowTitle(s.caption());
-    m_panels->setCurrentWidget(s.panel() == LearnerPanel::Lists  ? m_listsPanel
-                               : s.panel() == LearnerPanel::Text ? m_textPanel
-                                                                  : m_optionsPanel);
+    m_panels->setCurrentWidget(s.panel() == LearnerPanel::Lists    ? m_listsPanel
+                               : s.panel() == LearnerPanel::Text   ? m_textPanel
+                               : s.panel() == LearnerPanel::Review ? m_hardControls->panel()
+                                                                    : m_optionsPanel);
     const char16_t *viewKey = u"句库";
     switch (s.view()) {
     case LearnerView::Lists: viewKey = u"句库"; break;
@@ -476,6 +482,8 @@ void LearnerWindow::refreshState()
     case LearnerView::FullText: viewKey = u"全文"; break;
     case LearnerView::Exercise: viewKey = u"习题"; break;
     }
+    if (s.panel() == LearnerPanel::Review)
+        viewKey = u"难句复习";
     auto action = [this](const char16_t *key) { return m_toolbar->findChild<QAction *>(QString::fromUtf16(key)); };
     action(viewKey)->setChecked(true);
     action(u"播放")->setChecked(s.toolbar().playPressed);

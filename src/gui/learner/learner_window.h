@@ -10,6 +10,8 @@
 #include "core/common/std_random_source.h"
 #include "core/common/system_clock.h"
 #include "core/common/system_time_of_day.h"
+#include "core/recorder/system_wall_clock.h"
+#include "core/learner/learner_hard_sentences.h"
 #include "core/learner/learner_session.h"
 #include "core/learner/learner_layout.h"
 #include "core/media/cls_volume.h"
@@ -59,6 +61,7 @@ class RichTextBox;
 
 class CaptionBar;
 class StudyStats;
+class HardSentenceControls;
 class WaveView;
 class SentenceEditControls;
 
@@ -138,6 +141,9 @@ private:
     StdRandomSource m_random;
     std::unique_ptr<LearnerSession> m_session;
     std::unique_ptr<StudyStats> m_stats; // the study log and "学习统计"; uses the session
+    SystemWallClock m_wallClock;
+    std::unique_ptr<LearnerHardSentences> m_hardSentences; // after the session, which it uses
+    HardSentenceControls *m_hardControls = nullptr;
     std::unique_ptr<clsVolume> m_volume;
     gui::MenuDecoration *m_menuDecoration = nullptr;
 

@@ -4,6 +4,7 @@
 #include "core/repeater/font_menus.h"
 #include "gui/common/toolbar_overflow_names.h"
 #include "gui/recorder/recorder_window.h"
+#include "gui/repeater/hard_mark_action.h"
 #include "gui/repeater/lesson_text_boxes.h"
 #include "gui/repeater/breakpoint_strip_view.h"
 #include "gui/repeater/lesson_text_mouse.h"
@@ -198,6 +199,7 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     m_model = new gui::LibraryTreeIcons(m_controller->document(), style()->standardIcon(QStyle::SP_DirIcon),
                                         style()->standardIcon(QStyle::SP_FileIcon), this);
     m_tree->setModel(m_model);
+    new HardMarkAction(*m_controller, *m_messages, m_tree, this);
     connect(m_model, &QAbstractItemModel::modelReset, this, &RepeaterWindow::fitTreeWidth);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &RepeaterWindow::fitTreeWidth);
     connect(m_controller.get(), &RepeaterController::mediaLineChanged, label3, &QLabel::setText);
