@@ -205,6 +205,7 @@ void RepeaterController::showNode(qsizetype index)
     // that is cancelled below leaves the player alone, never a text or toolbar of another node.
     m_selected = position;
     emit selectionChanged(position);
+    say(QString());
     const qsizetype lesson = tree.lessonOf(position);
     const bool isMark = position != lesson;
     m_lessonTexts.show(lesson);

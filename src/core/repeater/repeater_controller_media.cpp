@@ -64,6 +64,9 @@ void RepeaterController::connectMedia()
     connect(&m_clip, &LoadedClip::lengthChanged, this, [this] { onClipLength(); });
     connect(&m_clip, &LoadedClip::positionChanged, this, [this] { onClipPositionChanged(); });
     connect(&m_clip, &LoadedClip::playButtonChanged, this, &RepeaterController::playButtonChanged);
+    connect(&m_clip, &LoadedClip::failed, this, [this](const QString &source) {
+        say(QStringLiteral("无法播放“%1”：它不是能播放的声音或视频文件。可以用“声音文件”按钮换一个。").arg(source));
+    });
     connect(&m_sound, &LessonSound::decodingChanged, this, &RepeaterController::decodingChanged);
     connect(&m_sound, &LessonSound::decodeProgress, this, &RepeaterController::decodeProgress);
     connect(&m_sound, &LessonSound::waveformChanged, this, &RepeaterController::waveformChanged);

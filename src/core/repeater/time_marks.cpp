@@ -1,6 +1,7 @@
 #include "core/repeater/time_marks.h"
 
 #include "core/common/time_caption.h"
+#include "core/repeater/mark_sentence.h"
 
 namespace lirra {
 
@@ -29,8 +30,10 @@ std::optional<qsizetype> markAfterCaret(QStringView text, qsizetype caret)
     return markCovering(text, caret + 1);
 }
 
-qsizetype newMarkPosition(QStringView text, qint64 tenths, qsizetype caret)
+qsizetype newMarkPosition(QStringView lessonText, qint64 tenths, qsizetype caret)
 {
+    // The note is no sentence: marks and sentences end where it starts.
+    const QStringView text = withoutLessonNote(lessonText);
     struct Found {
         qsizetype at;
         qint64 tenths;

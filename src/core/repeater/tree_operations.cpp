@@ -166,10 +166,10 @@ bool sortSiblingsByCaption(LibraryContent &content, const LibraryTree &tree, qsi
     if (!validSelection(content, tree, selected))
         return false;
     const qsizetype parent = tree.parentOf(selected);
-    const QList<qsizetype> siblings = tree.childrenOf(parent);
+    const std::span<const qsizetype> siblings = tree.childrenOf(parent);
     const qsizetype first = siblings.front();
     const qsizetype last = siblings.back();
-    if (last - first + 1 != siblings.size())
+    if (last - first + 1 != qsizetype(siblings.size()))
         return false;
     QList<qsizetype> order(siblings.begin(), siblings.end());
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {

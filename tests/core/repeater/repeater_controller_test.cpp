@@ -134,7 +134,8 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << QByteArray("missing") << "：找不到这个文件。";
         QTest::newRow("empty") << QByteArray() << "：文件已损坏：文件是空的。";
-        QTest::newRow("truncated") << encodeLibrary(test::libraryOfShape("A(a1)")).left(40) << "：文件已损坏：第 1 个节点：课文长";
+        QTest::newRow("truncated") << encodeLibrary(test::libraryOfShape("A(a1)")).left(40)
+                                   << "：文件已损坏：2 个节点需要的字节超过剩下的 36 字节。";
         QTest::newRow("zero nodes") << QByteArray(4, '\0') << "：文件已损坏：节点数 0 小于 1。";
         QTest::newRow("negative count") << QByteArray("\xff\xff\xff\xff", 4) << "：文件已损坏：节点数 -1 小于 1。";
     }
@@ -277,21 +278,24 @@ private slots:
     {
         QFETCH(QString, target);
         Rig r;
-        r.writeLibrary(lessonsWithTexts("A(000:000,000:020) B(000:000,000:030)"));
-        QVERIFY(QFile::remove(r.media("B")));
+        const QString gone = QStringLiteral("H:\\gone\\B.mp3");
+        LibraryContent content = lessonsWithTexts("A(000:000,000:020) B(000:000,000:030)");
+        content.nodes[3].setCaptionText(gone);
+        r.writeLibrary(content);
+        QFile::remove(r.media(gone));
         r.c.load();
         r.show("000:020");
         const QString aTyped = r.texts.reader.text + QStringLiteral("\r\ntyped in A");
         r.texts.type(Box::Reader, aTyped);
-        const QString bText = r.lessonText("B");
+        const QString bText = r.lessonText(gone);
         const QString clip = r.player.clip_get_source();
 
-        r.show(target);
+        r.show(target == "B" ? gone : target);
         QCOMPARE(r.dialogs.requests.size(), 1);
-        QCOMPARE(r.selected(), target);
+        QCOMPARE(r.c.selectedPosition(), target == "B" ? 3 : 5);
         QCOMPARE(r.texts.reader.text, bText);
-        QCOMPARE(r.c.nodeToolbar(), nodeToolbarState(r.c.document().tree(), r.positionOf(target)));
-        QCOMPARE(r.c.mediaLine(), QStringLiteral("▲媒体文件：B"));
+        QCOMPARE(r.c.nodeToolbar(), nodeToolbarState(r.c.document().tree(), r.c.selectedPosition()));
+        QCOMPARE(r.c.mediaLine(), "▲媒体文件：" + gone);
         QCOMPARE(r.player.clip_get_source(), clip);
         QCOMPARE(r.c.loadedLesson(), r.positionOf("A"));
         QCOMPARE(r.lessonText("A"), aTyped);
@@ -300,8 +304,8 @@ private slots:
         r.c.markerPressed(1);
         r.c.unload();
         QCOMPARE(r.lessonText("A"), aTyped);
-        QCOMPARE(r.lessonText("B"), bText);
-        QCOMPARE(readRtf(r.onDisk().nodes.at(r.positionOf("B")).richTextString()).plainText(), bText);
+        QCOMPARE(r.lessonText(gone), bText);
+        QCOMPARE(readRtf(r.onDisk().nodes.at(3).richTextString()).plainText(), bText);
     }
 
     void newLibrary()
@@ -530,8 +534,10 @@ private slots:
         r.c.setStripWidth(15150);
         r.c.nodeToolbarClicked("声音文件");
         QCOMPARE(r.selected(), other);
-        QCOMPARE(r.player.calls.mid(0, 5),
-                 (QStringList{"clear_loop", "set_source " + other, "set_position 0", "play", "pause"}));
+        // The player reports the clip open within set_source: the repeat range (none) comes before
+        // the seek.
+        QCOMPARE(r.player.calls.mid(0, 6),
+                 (QStringList{"clear_loop", "set_source " + other, "clear_loop", "set_position 0", "play", "pause"}));
         QCOMPARE(r.decoder.calls.filter("open ").size(), 1);
         QVERIFY(r.decoder.calls.contains("open " + other + " " + r.env.paths.repeaterScratchWav()));
         QVERIFY(r.c.decoding());
@@ -632,7 +638,13 @@ private slots:
         r.c.mainToolbarClicked("起点");
         QCOMPARE(selection.count(), 1);
         QCOMPARE(r.selected(), QStringLiteral("b1"));
-        r.c.mainToolbarClicked("播放"); // not here yet: nothing
+        // 播放 pauses and plays the clip; its pressed state follows the player, not the click.
+        const bool playing = r.c.playButtonDown();
+        r.c.mainToolbarClicked("播放");
+        QCOMPARE(r.c.playButtonDown(), !playing);
+        QCOMPARE(ClipPlayer::countsAsPlaying(r.player.clip_get_state()), !playing);
+        r.c.mainToolbarClicked("播放");
+        QCOMPARE(r.c.playButtonDown(), playing);
         QCOMPARE(selection.count(), 1);
     }
 
@@ -824,17 +836,17 @@ private slots:
         QTest::addColumn<bool>("intoEditor"); // the mark was written (and formatted) there
         QTest::addColumn<bool>("intoReader");
         using T = RepeaterController::MarkTarget;
-        const QString end = "【000:000】 one\r\n【000:456】 two【001:235】\r\nnote";
+        const QString end = "【000:000】 one\r\n【000:456】 two【001:235】\r\n<备注>\r\nnote";
         QTest::newRow("shown box, reading") << false << int(T::ShownBox) << "001:235" << -1 << end << false << true;
         QTest::newRow("shown box, editing") << true << int(T::ShownBox) << "001:235" << -1 << end << true << false;
         QTest::newRow("both boxes, reading") << false << int(T::BothBoxes) << "001:235" << -1 << end << true << true;
         QTest::newRow("both boxes, editing") << true << int(T::BothBoxes) << "001:235" << -1 << end << true << true;
         QTest::newRow("between two marks") << false << int(T::ShownBox) << "000:200" << -1
-                                           << "【000:000】 one【000:200】\r\n【000:456】 two\r\nnote" << false << true;
+                                           << "【000:000】 one【000:200】\r\n【000:456】 two\r\n<备注>\r\nnote" << false << true;
         QTest::newRow("at the caret inside the sentence") << false << int(T::ShownBox) << "000:200" << 11
-                                                           << "【000:000】 o【000:200】ne\r\n【000:456】 two\r\nnote" << false << true;
+                                                           << "【000:000】 o【000:200】ne\r\n【000:456】 two\r\n<备注>\r\nnote" << false << true;
         QTest::newRow("the caret in another sentence") << false << int(T::ShownBox) << "000:200" << 25
-                                                        << "【000:000】 one【000:200】\r\n【000:456】 two\r\nnote" << false << true;
+                                                        << "【000:000】 one【000:200】\r\n【000:456】 two\r\n<备注>\r\nnote" << false << true;
     }
     void insertMarkText()
     {
@@ -847,7 +859,7 @@ private slots:
         QFETCH(bool, intoReader);
         Rig r;
         LibraryContent content = test::libraryOfShape("A(000:000,000:456) B");
-        setLessonText(content, "A", "【000:000】 one\r\n【000:456】 two\r\nnote");
+        setLessonText(content, "A", "【000:000】 one\r\n【000:456】 two\r\n<备注>\r\nnote");
         setLessonText(content, "B", "B text");
         r.writeLibrary(content);
         r.c.load();
