@@ -61,6 +61,8 @@ public:
     QString rtfOfPlainText(const QString &plainText);
     // The box shows `lesson`'s record as it is, unchanged.
     bool boxShows(Box box, qsizetype lesson) const;
+    // The box was filled from `lesson` (it may have changed since).
+    bool holds(Box box, qsizetype lesson) const { return cache(box).lesson == lesson; }
 
 private:
     struct Cache {

@@ -465,15 +465,6 @@ void RepeaterController::addLesson()
     }
 }
 
-void RepeaterController::replaceMarkText(LessonTextPort::Box box, const QString &oldCaption, const QString &newCaption)
-{
-    const int at = m_texts.find(box, markText(oldCaption));
-    if (at < 0)
-        return;
-    m_texts.select(box, at, int(markText(oldCaption).size()));
-    m_texts.replaceSelection(box, newCaption.isNull() ? QString() : markText(newCaption));
-}
-
 void RepeaterController::deleteSelection()
 {
     const LibraryTree &tree = m_document.tree();
@@ -491,12 +482,8 @@ void RepeaterController::deleteSelection()
     const QString caption = m_document.content().nodes.at(selected).captionText();
     const bool lastMark = !tree.isTopLevel(selected) && tree.nextSibling(selected) < 0;
     // The mark's text goes from the lesson (stored) and from the reader (shown).
-    if (lesson != selected) {
-        m_lessonTexts.fill(LessonTextPort::Editor, lesson);
-        replaceMarkText(LessonTextPort::Editor, caption, QString());
-        m_lessonTexts.storeEditor(lesson);
-        replaceMarkText(LessonTextPort::Reader, caption, QString());
-    }
+    if (lesson != selected)
+        m_markTexts.remove(lesson, caption);
     applyEdit([&](LibraryContent &c, const LibraryTree &t) -> std::optional<qsizetype> {
         const std::optional<qsizetype> next = deleteNode(c, t, selected);
         // After a lesson's last mark the selection stays in that lesson.
@@ -583,112 +570,52 @@ void RepeaterController::treeNodeCollapsed(qsizetype position)
 
 void RepeaterController::insertMarkText(const QString &caption, MarkTarget target, int caret)
 {
-    const LibraryTree &tree = m_document.tree();
-    if (!tree.contains(m_selected))
+    if (!m_document.tree().contains(m_selected))
         return;
-    const qsizetype lesson = tree.lessonOf(m_selected);
-    const std::optional<qint64> tenths = tenthsFromCaption(caption);
     commitLessonText();
-    const QString mark = markText(caption);
-    const auto writeInto = [&](LessonTextPort::Box box) {
-        m_lessonTexts.fill(box, lesson);
-        const int at = int(newMarkPosition(m_texts.text(box), tenths.value_or(0),
-                                           box == m_lessonTexts.shownBox() ? caret : -1));
-        m_texts.select(box, at, 0);
-        m_texts.replaceSelection(box, mark);
-        m_texts.select(box, at, int(mark.size()));
-        m_texts.formatSelectionAsMark(box);
-    };
-    if (target == MarkTarget::ShownBox) {
-        writeInto(m_lessonTexts.shownBox());
-        commitLessonText();
-        return;
-    }
-    writeInto(LessonTextPort::Editor);
-    writeInto(LessonTextPort::Reader);
-    m_lessonTexts.storeEditor(lesson);
+    m_markTexts.insert(m_document.tree().lessonOf(m_selected), caption, target, caret);
 }
 
 void RepeaterController::reconcileMarks()
 {
     const LibraryTree &tree = m_document.tree();
-    // Only the reader is brought in line; in edit mode the editor's text is the lesson's.
-    if (!tree.contains(m_selected) || editMode())
+    if (!tree.contains(m_selected))
         return;
     QStringList captions;
     for (qsizetype mark : tree.childrenOf(tree.lessonOf(m_selected)))
         captions << m_document.content().nodes.at(mark).captionText();
-    const MarkReconciliation edits = reconcileMarkText(m_texts.text(LessonTextPort::Reader), captions);
-    for (qsizetype at : edits.zeroAt) {
-        m_texts.select(LessonTextPort::Reader, int(at), 0);
-        m_texts.replaceSelection(LessonTextPort::Reader, QStringLiteral("0"));
-    }
-    if (edits.missing.isEmpty())
-        return;
-    m_texts.select(LessonTextPort::Reader, 0, 0);
-    m_texts.replaceSelection(LessonTextPort::Reader, edits.missing);
-    m_texts.select(LessonTextPort::Reader, 0, int(edits.missing.size()));
-    m_texts.formatSelectionAsMark(LessonTextPort::Reader);
+    m_markTexts.reconcile(captions);
 }
 
 void RepeaterController::highlightMark(const QString &caption)
 {
-    // "【" + caption, so that the same time written as plain text is never taken for the mark;
-    // the selection takes the closing bracket too.
-    const int at = m_texts.find(LessonTextPort::Reader, QStringLiteral("【") + caption);
-    if (at >= 0)
-        m_texts.select(LessonTextPort::Reader, at, int(caption.size()) + 2);
+    m_markTexts.highlight(caption);
 }
 
 RepeaterController::MarkPointer RepeaterController::hoverMark(int characterPosition)
 {
-    if (m_hoverSkip) {
-        m_hoverSkip = false;
-        return MarkPointer::Unchanged;
-    }
-    if (characterPosition < 0)
-        return MarkPointer::Unchanged;
-    if (editMode())
-        return MarkPointer::Default;
-    const QString text = m_texts.text(LessonTextPort::Reader);
-    const std::optional<qsizetype> start = markCovering(text, characterPosition);
-    if (!start)
-        return MarkPointer::Default;
-    const QString caption = markCaptionAt(text, *start);
-    if (!isHoverableMark(caption))
-        return MarkPointer::Unchanged;
-    m_texts.focus(LessonTextPort::Reader);
-    m_texts.select(LessonTextPort::Reader, int(*start), int(MarkLength));
     const LibraryTree &tree = m_document.tree();
-    const bool selectedMark = tree.contains(m_selected) && !tree.isTopLevel(m_selected)
-                              && m_document.content().nodes.at(m_selected).captionText() == caption;
-    if (!selectedMark)
-        m_texts.colourSelectionBlue(LessonTextPort::Reader);
-    return MarkPointer::OverMark;
+    const bool markSelected = tree.contains(m_selected) && !tree.isTopLevel(m_selected);
+    return m_markTexts.hover(characterPosition,
+                             markSelected ? m_document.content().nodes.at(m_selected).captionText() : QString());
 }
 
 void RepeaterController::clickMark()
 {
     const LibraryTree &tree = m_document.tree();
-    if (!tree.contains(m_selected) || editMode())
+    if (!tree.contains(m_selected))
         return;
-    const QString text = m_texts.text(LessonTextPort::Reader);
-    const std::optional<qsizetype> start = markAfterCaret(text, m_texts.selectionStart(LessonTextPort::Reader));
-    if (!start)
+    const QString caption = m_markTexts.captionAtCaret();
+    const qsizetype mark = caption.isEmpty() ? -1 : markCaptioned(tree.lessonOf(m_selected), caption);
+    if (mark < 0)
         return;
-    const QString caption = markCaptionAt(text, *start);
-    for (qsizetype mark : tree.childrenOf(tree.lessonOf(m_selected))) {
-        if (m_document.content().nodes.at(mark).captionText() == caption) {
-            commitLessonText();
-            selectNode(mark + 1);
-            return;
-        }
-    }
+    commitLessonText();
+    selectNode(mark + 1);
 }
 
 void RepeaterController::editorKeyPressed()
 {
-    m_hoverSkip = true;
+    m_markTexts.editorKeyPressed();
 }
 
 void RepeaterController::retimeMarkText(qsizetype lesson, const QString &oldCaption, const QString &newCaption)
@@ -696,12 +623,7 @@ void RepeaterController::retimeMarkText(qsizetype lesson, const QString &oldCapt
     if (!m_document.tree().contains(lesson))
         return;
     commitLessonText();
-    m_lessonTexts.fill(LessonTextPort::Editor, lesson);
-    if (m_texts.find(LessonTextPort::Editor, markText(oldCaption)) >= 0) {
-        replaceMarkText(LessonTextPort::Editor, oldCaption, newCaption);
-        m_lessonTexts.storeEditor(lesson);
-    }
-    replaceMarkText(LessonTextPort::Reader, oldCaption, newCaption);
+    m_markTexts.retime(lesson, oldCaption, newCaption);
 }
 
 } // namespace lirra

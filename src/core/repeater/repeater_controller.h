@@ -20,6 +20,7 @@
 #include "core/media/mp3_decoder.h"
 #include "core/media/silence_finder.h"
 #include "core/repeater/lesson_text_port.h"
+#include "core/repeater/lesson_mark_texts.h"
 #include "core/repeater/lesson_sound.h"
 #include "core/repeater/lesson_texts.h"
 #include "core/repeater/library_document.h"
@@ -152,9 +153,8 @@ public:
     void positionSliderMoved(qint32 positionMs);
 
     // ---- time marks in the lesson text ----
-    // Where a new mark is written: the box on screen (whose text then becomes the lesson's), or
-    // both boxes (the editor's text then becomes the lesson's).
-    enum class MarkTarget { ShownBox, BothBoxes };
+    // Where a new mark is written (see LessonMarkTexts).
+    using MarkTarget = LessonMarkTexts::Target;
     // Writes the mark of `caption` into the selected lesson's text where its sentence begins (see
     // newMarkPosition; `caret` is the caret of the box on screen, -1 for none), blue, 9 points,
     // not bold.
@@ -166,7 +166,7 @@ public:
     // Selects the mark of `caption` (the first "【" + caption) in the reader.
     void highlightMark(const QString &caption);
     // What the pointer over a text box shows after a hover step.
-    enum class MarkPointer { Unchanged, Default, OverMark };
+    using MarkPointer = LessonMarkTexts::Pointer;
     // A mouse move over the reader (or the editor, in edit mode) with no button held;
     // `characterPosition` is the plain-text position under the pointer, -1 for none. Over a mark
     // with "00" inside, the reader takes the focus and the mark is selected (and made blue unless
@@ -245,7 +245,6 @@ private:
     void updateNodeToolbar();
     void updateMediaLineAndCaption(qsizetype position);
     void setDictationEnabled(bool enabled);
-    void replaceMarkText(LessonTextPort::Box box, const QString &oldCaption, const QString &newCaption);
     QString startupSetting(const QString &key, const QString &fallback = {}) const;
 
     // Playback steps of selectNode and the player's and decoder's events.
@@ -296,6 +295,7 @@ private:
     const Clock &m_clock;
     LibraryDocument m_document;
     LessonTexts m_lessonTexts{m_document, m_texts};
+    LessonMarkTexts m_markTexts{m_document, m_lessonTexts, m_texts};
     RememberedLesson m_rememberedLesson;
     qsizetype m_selected = -1;
     qsizetype m_loadedLesson = -1;
@@ -304,7 +304,6 @@ private:
     bool m_skipMediaPreparation = false;
     bool m_firstShow = true;
     bool m_unloaded = false;
-    bool m_hoverSkip = false;
     NodeToolbarState m_nodeToolbar{};
     QString m_windowCaption;
     QString m_unreadableReported; // the library whose failure was said last

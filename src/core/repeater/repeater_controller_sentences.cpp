@@ -112,17 +112,10 @@ void RepeaterController::autoCutLesson()
     }
     // The old marks leave the lesson text as a deleted mark's do; the new ones go to its top, in
     // time order, in the look of a written mark.
-    m_lessonTexts.fill(LessonTextPort::Editor, lesson);
+    QStringList oldCaptions;
     for (qsizetype mark : tree.childrenOf(lesson))
-        replaceMarkText(LessonTextPort::Editor, m_document.content().nodes.at(mark).captionText(), QString());
-    QString marks;
-    for (const QString &caption : captions)
-        marks += markText(caption);
-    m_texts.select(LessonTextPort::Editor, 0, 0);
-    m_texts.replaceSelection(LessonTextPort::Editor, marks);
-    m_texts.select(LessonTextPort::Editor, 0, int(marks.size()));
-    m_texts.formatSelectionAsMark(LessonTextPort::Editor);
-    m_lessonTexts.storeEditor(lesson);
+        oldCaptions << m_document.content().nodes.at(mark).captionText();
+    m_markTexts.replaceAll(lesson, oldCaptions, captions);
     content.nodes[lesson] = m_document.content().nodes.at(lesson);
     m_document.replaceContent(std::move(content));
     saveLibrary();
