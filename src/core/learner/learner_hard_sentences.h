@@ -9,7 +9,7 @@
 #include "core/learner/learner_session.h"
 #include "core/learner/review_host.h"
 #include "core/practice/hard_sentence_store.h"
-#include "core/recorder/wall_clock.h"
+#include "core/common/wall_clock.h"
 
 #include <QObject>
 #include <QSet>

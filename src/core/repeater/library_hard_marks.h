@@ -5,7 +5,7 @@
 
 #include "core/common/message_sink.h"
 #include "core/practice/hard_sentence_store.h"
-#include "core/recorder/wall_clock.h"
+#include "core/common/wall_clock.h"
 #include "core/repeater/text_library.h"
 
 namespace lirra {

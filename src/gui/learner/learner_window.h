@@ -10,7 +10,7 @@
 #include "core/common/std_random_source.h"
 #include "core/common/system_clock.h"
 #include "core/common/system_time_of_day.h"
-#include "core/recorder/system_wall_clock.h"
+#include "core/common/system_wall_clock.h"
 #include "core/learner/learner_hard_sentences.h"
 #include "core/learner/learner_session.h"
 #include "core/learner/learner_layout.h"

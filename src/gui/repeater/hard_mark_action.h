@@ -3,7 +3,7 @@
 // it marks the selected mark node hard or takes the mark away; it is checked while the selected
 // node is marked and disabled on a lesson node.
 
-#include "core/recorder/system_wall_clock.h"
+#include "core/common/system_wall_clock.h"
 #include "core/repeater/library_hard_marks.h"
 
 #include <QObject>
