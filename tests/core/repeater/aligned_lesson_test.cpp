@@ -3,6 +3,7 @@
 #include "core/repeater/lesson_rtf.h"
 #include "core/repeater/tree_operations.h"
 #include "core/richtext/rtf_reader.h"
+#include "core/richtext/rtf_writer.h"
 
 #include <QtTest>
 
