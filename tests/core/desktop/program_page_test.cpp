@@ -13,7 +13,7 @@ namespace {
 // A file system of three names, everything else missing.
 StoredFileKind kindOf(const QString &path)
 {
-    if (path == QLatin1String("/home/u/宝典.pdf") || path == QLatin1String("/data/doc/help.html"))
+    if (path == QStringLiteral("/home/u/宝典.pdf") || path == QLatin1String("/data/doc/help.html"))
         return StoredFileKind::Document;
     if (path == QLatin1String("/usr/bin/xterm") || path == QLatin1String("/home/u/run.desktop"))
         return StoredFileKind::Program;

@@ -203,7 +203,7 @@ private slots:
         r.commands.sent.clear();
         r.session.unload();
         const QString take = r.dir.filePath(QStringLiteral("data/Radio_from_2026-03-14_09.00.00_to_2026-03-14_09.01.15.wav"));
-        QCOMPARE(r.commands.sent.contains("save capture " + take), saved);
+        QCOMPARE(r.commands.sent.contains("save capture " + quoteMciWord(take)), saved);
         QCOMPARE(r.commands.sent.contains("stop capture"), saved);
         QCOMPARE(r.stored("WaveFileName"), saved ? take : r.dir.filePath(QStringLiteral("data/Radio.wav")));
         QVERIFY(r.sink.messages.isEmpty());
