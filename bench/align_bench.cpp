@@ -179,6 +179,7 @@ struct Figures {
     double medianMs = 0;
     double p95Ms = 0;
     QList<int> flagged;
+    QList<double> confidences;
     double seconds = 0;
 };
 
@@ -200,6 +201,7 @@ Figures measure(const QStringList &text, const Recording &recording, const QSet<
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (result.sentences[i].lowConfidence)
             f.flagged << int(i);
+        f.confidences << result.sentences[i].confidence;
         if (recording.startsMs[i] < 0 || skip.contains(int(i)))
             continue;
         const double e = std::abs(double(result.sentences[i].startMs - recording.startsMs[i]));
@@ -278,6 +280,14 @@ int main(int argc, char **argv)
     std::printf("  others within ±150 ms   %5.1f %%   target 100 %%\n", 100.0 * g.within150 / std::max(1, g.measured));
     std::printf("  median start error     %5.0f ms\n", g.medianMs);
     std::printf("  flagged low confidence  %s   target: 31 and 71\n", qPrintable(listOf(g.flagged)));
+    if (g.confidences.size() == 100) {
+        double lowestOther = 1;
+        for (int i = 0; i < 100; ++i)
+            if (i != 30 && i != 70)
+                lowestOther = std::min(lowestOther, g.confidences[i]);
+        std::printf("  confidence of 31 and 71  %.2f %.2f, lowest of the others %.2f\n", g.confidences[30],
+                    g.confidences[70], lowestOther);
+    }
 
     if (!hour)
         return 0;

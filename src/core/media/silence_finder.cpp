@@ -1,4 +1,5 @@
 #include "core/media/silence_finder.h"
+#include "core/media/silence_levels.h"
 
 #include <algorithm>
 #include <cmath>

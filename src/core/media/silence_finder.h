@@ -10,8 +10,6 @@
 #include <QList>
 #include <QString>
 
-#include <vector>
-
 namespace lirra {
 
 struct SilenceOptions {
@@ -44,14 +42,5 @@ struct SilenceReport {
 // (report.error) when the view is closed or its header is no canonical PCM WAV header. A sound
 // shorter than a frame is one partial frame; a silent sound is one gap over its whole length.
 SilenceReport findSilences(const WavSampleView &view, const SilenceOptions &options = {});
-
-// The same analysis over levels measured elsewhere (a sound read as a stream): levels[i] is the
-// level in dBFS (levelOfSamplesDb) of the samplesPerLevel sample frames from i · samplesPerLevel
-// (about 10 ms each), of a sound of sampleCount sample frames at sampleRateHz.
-SilenceReport findSilencesInLevels(const std::vector<float> &levels, qint64 samplesPerLevel, int sampleRateHz,
-                                   qint64 sampleCount, const SilenceOptions &options = {});
-// The level in dBFS of `samples` 16-bit values whose squares add up to sumOfSquares (-120 for
-// digital silence).
-double levelOfSamplesDb(double sumOfSquares, qint64 samples);
 
 } // namespace lirra

@@ -14,6 +14,7 @@ AlignedLessonText alignedLessonText(const QString &lessonRtf, const QList<Script
     AlignedLessonText result;
     QList<PlacedMark> marks;
     qint64 previousTenths = -1;
+    qsizetype lastMarked = -1; // the sentence whose mark is marks.last()
     for (qsizetype i = 0; i < sentences.size() && i < aligned.size(); ++i) {
         const qint64 tenths = tenthsFromMs(aligned[i].startMs);
         if (i == 0 && tenths > 0) {
@@ -22,12 +23,22 @@ AlignedLessonText alignedLessonText(const QString &lessonRtf, const QList<Script
             previousTenths = 0;
         }
         if (tenths <= previousTenths) {
-            result.unmarked.append(i);
+            // Two sentences on one tenth: a doubtful one (left out of the sound) gives its mark to
+            // the sentence that follows it on the recording.
+            const bool takeOver = lastMarked >= 0 && aligned[lastMarked].lowConfidence && !aligned[i].lowConfidence;
+            if (takeOver) {
+                marks.last().position = sentences[i].position;
+                result.unmarked.append(lastMarked);
+                lastMarked = i;
+            } else {
+                result.unmarked.append(i);
+            }
             continue;
         }
         marks.append({sentences[i].position, captionFromTenths(tenths)});
         result.captions.append(captionFromTenths(tenths));
         previousTenths = tenths;
+        lastMarked = i;
     }
     result.rtf = writeRtf(withPlacedMarks(readRtf(lessonRtf), marks, true));
     return result;

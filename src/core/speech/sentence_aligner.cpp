@@ -1,6 +1,6 @@
 #include "core/speech/sentence_aligner.h"
 
-#include "core/media/silence_finder.h"
+#include "core/media/silence_levels.h"
 #include "core/speech/mfcc_analyzer.h"
 
 #include <algorithm>
@@ -285,25 +285,51 @@ AlignmentResult SentenceAligner::align(const QStringList &sentences, PcmStream &
     std::nth_element(sorted.begin(), sorted.begin() + qsizetype(sorted.size() / 2), sorted.end());
     const double median = std::max(1e-9, sorted[sorted.size() / 2]);
 
+    // Where each sentence lies on the recording by the warping alone, and how much longer it is
+    // there than in the reference, against the typical sentence: a sentence the recording leaves
+    // out is squeezed into the pause between its neighbours (or onto the start of the next one).
     const qint64 halfHopMs = MfccAnalyzer::HopMs / 2;
-    qint64 previousStartMs = -1;
-    for (std::size_t i = 0; i < spoken.size(); ++i) {
-        AlignedSentence aligned;
+    const std::size_t count = spoken.size();
+    std::vector<qint64> warpedStartMs(count), warpedEndMs(count);
+    std::vector<double> stretch(count);
+    for (std::size_t i = 0; i < count; ++i) {
         const qint32 startRow = firstRow[std::size_t(referenceFrameOf(spoken[i].first))];
         const qint32 endRow = lastRow[std::size_t(referenceFrameOf(spoken[i].second))];
-        const qint64 warpedStartMs = std::max<qint64>(0, MfccAnalyzer::centreMs(startRow) - halfHopMs);
-        aligned.startMs = warpedStartMs;
-        aligned.endMs = std::min(result.recordingMs, MfccAnalyzer::centreMs(std::min<qint64>(endRow, recordingFrameCount - 1)) + halfHopMs);
+        warpedStartMs[i] = std::max<qint64>(0, MfccAnalyzer::centreMs(startRow) - halfHopMs);
+        warpedEndMs[i] = std::min(result.recordingMs,
+                                  MfccAnalyzer::centreMs(std::min<qint64>(endRow, recordingFrameCount - 1)) + halfHopMs);
+        const double referenceMs = std::max<double>(1.0, double(msOfSample(spoken[i].second - spoken[i].first)));
+        stretch[i] = double(warpedEndMs[i] - warpedStartMs[i]) / referenceMs;
+    }
+    std::vector<double> sortedStretch = stretch;
+    std::nth_element(sortedStretch.begin(), sortedStretch.begin() + qsizetype(count / 2), sortedStretch.end());
+    const double typicalStretch = std::max(1e-9, sortedStretch[count / 2]);
+    std::vector<bool> squeezed(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        squeezed[i] = count > 2 && stretch[i] / typicalStretch < m_options.squeezedRatio;
+        // What follows a left-out sentence on the recording is the next sentence: it starts where
+        // the left-out one was put.
+        if (squeezed[i] && i + 1 < count)
+            warpedStartMs[i + 1] = std::min(warpedStartMs[i + 1], warpedStartMs[i]);
+    }
+
+    qint64 previousStartMs = -1;
+    for (std::size_t i = 0; i < count; ++i) {
+        AlignedSentence aligned;
+        aligned.startMs = warpedStartMs[i];
+        aligned.endMs = warpedEndMs[i];
         if (const SilenceGap *gap = nearestGap(pauses.gaps, aligned.startMs, m_options.snapDistanceMs))
             aligned.startMs = gap->endMs;
         if (aligned.startMs <= previousStartMs)
-            aligned.startMs = std::max(warpedStartMs, previousStartMs);
+            aligned.startMs = std::max(warpedStartMs[i], previousStartMs);
         if (const SilenceGap *gap = nearestGap(pauses.gaps, aligned.endMs, m_options.snapDistanceMs))
             aligned.endMs = gap->startMs;
         aligned.endMs = std::max(aligned.endMs, aligned.startMs);
         const double ratio = costs[i] / median;
         aligned.confidence = std::clamp(2.0 - ratio, 0.0, 1.0);
-        aligned.lowConfidence = ratio > m_options.lowConfidenceRatio;
+        if (squeezed[i])
+            aligned.confidence = std::min(aligned.confidence, stretch[i] / typicalStretch);
+        aligned.lowConfidence = ratio > m_options.lowConfidenceRatio || squeezed[i];
         if (!result.sentences.isEmpty())
             result.sentences.last().endMs = std::min(result.sentences.last().endMs, aligned.startMs);
         result.sentences.append(aligned);

@@ -6,8 +6,9 @@
 // sentence's ends are carried over along the warping. Each start is then moved to the start of
 // speech after the nearest pause of the recording (findSilencesInLevels) when that pause lies
 // within snapDistanceMs, and each end to the start of the nearest pause within the same distance.
-// A sentence whose mean frame distance along the warping is far above the others' (left out of
-// the recording, or spoken differently) is flagged as low confidence; the rest keep their places.
+// A sentence whose mean frame distance along the warping is far above the others' (spoken
+// differently), or that the warping squeezes into far less time than the others (left out of the
+// recording), is flagged as low confidence; the rest keep their places.
 //
 // The recording is read on a second thread while the sentences are synthesised, and only features
 // are kept (about 5 kB a second of sound for each of the two), so an hour costs about 100 MB.
@@ -58,6 +59,10 @@ struct AlignerOptions {
     qint64 snapDistanceMs = 250;
     qint64 minPauseMs = 150;         // a quieter stretch this long counts as a pause for snapping
     double lowConfidenceRatio = 1.5; // flagged when the cost exceeds the median by this factor
+    // Flagged as left out when the warping gives a sentence less than this share of the length
+    // the typical sentence gets (against its reference length); the next sentence then starts
+    // where it was put.
+    double squeezedRatio = 0.4;
     qint64 shortestRecordingMs = 1000;
     double longestTextRatio = 3.0;   // reference speech over recording length
     DtwOptions warping;
