@@ -96,7 +96,7 @@ private slots:
         const QString rtf = content.nodes.at(0).richTextString();
         const QList<ScriptSentence> sentences = cutScriptSentences(readRtf(rtf).plainText());
         const AlignedLessonText text = alignedLessonText(rtf, sentences, {at(0), at(1500)});
-        QCOMPARE(readRtf(text.rtf).plainText().left(23), u"【000:000】Hi.\r\n【000:015】Bye."_qs);
+        QCOMPARE(readRtf(text.rtf).plainText().left(27), u"【000:000】Hi.\r\n【000:015】Bye."_qs);
         QCOMPARE(applyAlignedLesson(content, 0, text), std::optional<qsizetype>(0));
         QCOMPARE(content.nodeCount(), 5);
         QCOMPARE(content.nodes.at(1).captionText(), u"000:000"_qs);
