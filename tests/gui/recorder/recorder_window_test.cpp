@@ -143,10 +143,11 @@ private slots:
         QCOMPARE(r.window->windowTitle(), QStringLiteral("Lirra录音机：stopped"));
         QVERIFY(!r.child<QLabel>("StatisticsLabel")->text().contains(u'\r'));
 
-        // The hidden "Web" button still answers a click (from automation).
+        // The hidden "Web" button still answers a click (from automation): with no home address
+        // stored it shows the manual's page about the program.
         QVERIFY(r.child("cmdWeb")->isHidden());
         r.child<QPushButton>("cmdWeb")->click();
-        QCOMPARE(r.launcher.calls, QStringList{QStringLiteral("open https://lirra.example.org/")});
+        QCOMPARE(r.launcher.calls, QStringList{QStringLiteral("manual about.md")});
     }
 
     // The seven lines of programmed mode fit the wide window, which grows for them.
