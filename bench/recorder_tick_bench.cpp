@@ -59,6 +59,7 @@ public:
     QString ask(const QString &, const QString &, const QString &) override { return {}; }
     bool openUrl(const QUrl &) override { return false; }
     bool startProgram(const QString &, const QStringList &) override { return false; }
+    void showManualPage(const QString &) override {}
 };
 
 void tickBench(int minutes)
