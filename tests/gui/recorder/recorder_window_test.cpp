@@ -161,7 +161,7 @@ private slots:
         r.window->session().tick();
         r.window->refresh();
         auto *label = r.child<QLabel>("StatisticsLabel");
-        QVERIFY(label->text().contains(QStringLiteral("Programmed recording (automatic save)")));
+        QVERIFY(label->text().contains(QStringLiteral("定时录音（自动保存）")));
         QVERIFY(label->height() >= label->heightForWidth(label->width()));
         QVERIFY(r.window->rect().contains(r.child("cmdSettings")->geometry()));
     }
