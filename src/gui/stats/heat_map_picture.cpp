@@ -28,7 +28,7 @@ QRect cellRect(const HeatMapCell &cell)
 
 const std::array<QColor, HeatLevels> &shades()
 {
-    static const std::array<QColor, HeatLevels> colours{QColor(235, 237, 240), QColor(155, 233, 168),
+    static const std::array<QColor, HeatLevels> colours{QColor(214, 218, 223), QColor(155, 233, 168),
                                                         QColor(64, 196, 99), QColor(48, 161, 78),
                                                         QColor(33, 110, 57)};
     return colours;

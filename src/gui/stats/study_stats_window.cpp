@@ -48,6 +48,8 @@ StudyStatsWindow::StudyStatsWindow(const LearnerSession &session, const StudyLog
     m_lessons->setRootIsDecorated(false);
     m_lessons->setHeaderLabels({QStringLiteral("课"), QStringLiteral("课程"), QStringLiteral("计划进度（共 8 步）"),
                                 QStringLiteral("已听句子")});
+    // The bars take what the names and counts leave.
+    m_lessons->header()->setStretchLastSection(false);
     m_lessons->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_lessons->header()->setSectionResizeMode(2, QHeaderView::Stretch);
     m_planEnd = named(new QLabel, QStringLiteral("PlanEnd"), QStringLiteral("计划结束"));
