@@ -1,3 +1,4 @@
+#include "startup/desktop_session.h"
 #include "startup/real_module1.h"
 
 #include <QApplication>
@@ -17,15 +18,17 @@ int main(int argc, char **argv)
     if (tail.isEmpty() && !guard.registerSoleInstance())
         return 0;
 
+    desktopSession::requestDisplayPlatform();
     QApplication app(argc, argv);
     // libmpv needs C number formatting; QApplication sets the locale from the environment.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("lirra"));
+    QApplication::setApplicationVersion(QStringLiteral(LIRRA_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
+    desktopSession::installQtTranslations(app);
     // Lesson texts name 宋体 (SimSun); on this platform the Noto CJK serif face stands in for it.
     QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     QFont::insertSubstitutions(QStringLiteral("SimSun"), {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
-
     realModule1::prepareDataFolder(paths, realModule1::demoFolder());
     const SettingsStore settings(paths.configFolder());
     const MediaFactory media;

@@ -1,5 +1,7 @@
 #include "core/learner/learner_session.h"
 
+#include "core/desktop/program_page.h"
+#include "core/desktop/sound_settings.h"
 #include "core/learner/caption_bar_geometry.h"
 #include "core/learner/course_list.h"
 #include "core/learner/learner_choices.h"
@@ -162,7 +164,11 @@ void LearnerSession::unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    m_review = nullptr; // the window goes: nothing is opened again
     m_firstPlay->stop();
+    // An own-voice take being recorded is kept, as its button coming up would keep it.
+    if (m_ownVoice && m_ownVoice->isRecording())
+        m_ownVoice->stopRecording();
     m_loop->stopAll();
     m_ports.control.mci_command(QStringLiteral("close"));
     m_lessonWave->close();
@@ -264,6 +270,10 @@ bool LearnerSession::planCheck()
 
 void LearnerSession::beginPlay()
 {
+    if (m_review) {
+        m_review->reviewPlayStarted(m_loop->selectedRow());
+        return;
+    }
     if (m_loop->view() != LearnerView::Dictation && m_options.goldenSection && isPlanLessonSelected())
         m_plan.countPlay();
     if (m_loop->view() == LearnerView::FullText) {
@@ -277,6 +287,11 @@ void LearnerSession::beginPlay()
 bool LearnerSession::showCaption()
 {
     const QString lessonName = m_lessonRows.value(m_selectedLesson).name;
+    if (m_review) {
+        m_caption = Caption + QStringLiteral("　　　") + m_review->reviewCaption() + QStringLiteral("　　课程：") + lessonName;
+        emit stateChanged();
+        return true;
+    }
     if (!m_options.goldenSection) {
         m_caption = CaptionFree + lessonName;
         emit stateChanged();
@@ -302,6 +317,8 @@ void LearnerSession::sentenceAdvanced(int row)
 {
     showSentenceText(row);
     emit sentenceSelected(row);
+    if (m_review)
+        m_review->reviewRoundEnded(row);
 }
 
 void LearnerSession::showSentenceText(int row)
@@ -314,6 +331,11 @@ void LearnerSession::showSentenceText(int row)
 
 void LearnerSession::press(const QString &key)
 {
+    static const QStringList keptInReview{QStringLiteral("播放"), QStringLiteral("上句"), QStringLiteral("下句"),
+                                          QStringLiteral("录音机"), QStringLiteral("放音"), QStringLiteral("帮助"),
+                                          QStringLiteral("主页")};
+    if (m_review && !keptInReview.contains(key))
+        endReview();
     if (m_loop->view() == LearnerView::Exercise)
         copyExerciseBack();
     m_textPanel.readAloudVisible = false;
@@ -398,11 +420,11 @@ void LearnerSession::press(const QString &key)
     } else if (key == QStringView(u"前课") || key == QStringView(u"后课")) {
         stepLesson(key == QStringView(u"前课") ? -1 : 1);
     } else if (key == QStringView(u"帮助")) {
-        emit openExternally(helpFilePath());
+        if (m_ports.launcher)
+            showHelp(*m_ports.launcher, m_ports.settings, m_ports.paths.dataFolder(), HelpCaller::Learner);
     } else if (key == QStringView(u"主页")) {
-        const QString address = homePageAddress();
-        if (!address.isEmpty())
-            emit openExternally(address);
+        if (m_ports.launcher)
+            showProductPage(*m_ports.launcher, m_ports.settings, m_ports.paths.dataFolder(), ProductPage::Home);
     }
     // "小窗口", "录音机" and "放音" belong to the caption bar and the own-voice recording.
     emit stateChanged();
@@ -495,6 +517,59 @@ void LearnerSession::clickSentence(int row)
     resetBoundaryShift();
 }
 
+// ---------------------------------------------------------------- review of chosen sentences
+
+void LearnerSession::beginReview(ReviewHost *host)
+{
+    if (m_loop->view() == LearnerView::Exercise)
+        copyExerciseBack();
+    if (!m_review) {
+        m_lessonBeforeReview = m_selectedLesson;
+        m_sentenceBeforeReview = m_loop->selectedRow();
+    }
+    m_review = host;
+    m_firstPlay->stop();
+    m_loop->stopAll();
+    m_panel = LearnerPanel::Review;
+    m_loop->setView(LearnerView::Browse);
+    m_loop->setSinglePlay(false);
+    m_loop->resetRepeatCount();
+    m_loop->setLinesVisible(true, true);
+    m_textPanel.readAloudVisible = false;
+    m_toolbar.playEnabled = true;
+    m_toolbar.sentenceStepsEnabled = true;
+    emit stateChanged();
+}
+
+void LearnerSession::openReviewLesson(int lessonRow, QList<SentenceRow> rows, bool queuePlay)
+{
+    if (!m_review)
+        return;
+    openLesson(lessonRow, queuePlay);
+    m_loop->replaceRows(std::move(rows), 0);
+    showSentenceText(m_loop->selectedRow());
+    emit sentenceListsChanged();
+}
+
+void LearnerSession::endReview()
+{
+    ReviewHost *host = m_review;
+    if (!host)
+        return;
+    m_review = nullptr;
+    m_firstPlay->stop();
+    m_loop->stopAll();
+    m_panel = LearnerPanel::Lists;
+    if (m_lessonBeforeReview >= 0) {
+        openLesson(m_lessonBeforeReview, false);
+        m_loop->selectRow(m_sentenceBeforeReview);
+        showSentenceText(m_loop->selectedRow());
+        emit sentenceSelected(m_loop->selectedRow());
+    }
+    host->reviewEnded();
+    emit stateChanged();
+}
+
 // ---------------------------------------------------------------- answer box
 
 void LearnerSession::showMask()
@@ -549,16 +624,6 @@ void LearnerSession::readAloud(const QString &selectedText)
                           selectedText + m_ports.timeOfDay.now().toString(QStringLiteral("HH:mm:ss")));
 }
 
-QString LearnerSession::helpFilePath() const
-{
-    return QDir(m_ports.paths.dataFolder()).filePath(QStringLiteral("lirvoice.chm"));
-}
-
-QString LearnerSession::homePageAddress() const
-{
-    return m_ports.settings.get(QStringLiteral("mirlet"), QStringLiteral("Startup"), QStringLiteral("homepage"));
-}
-
 // ---------------------------------------------------------------- course choice and saving
 
 void LearnerSession::chooseCourse(int position)
@@ -566,6 +631,9 @@ void LearnerSession::chooseCourse(int position)
     if (position < 0 || position >= m_courseFiles.size())
         return;
     m_firstPlay->stop();
+    // An own-voice take being recorded is kept, as its button coming up would keep it.
+    if (m_ownVoice && m_ownVoice->isRecording())
+        m_ownVoice->stopRecording();
     m_loop->stopAll();
     m_ports.control.mci_command(QStringLiteral("close"));
     m_lessonWave->close();
@@ -729,7 +797,7 @@ void LearnerSession::setWaveOption(bool playbackView, bool checked)
 void LearnerSession::openRecordingSource()
 {
     if (m_ports.launcher)
-        m_ports.launcher->startProgram(QStringLiteral("pavucontrol"), {QStringLiteral("--tab=4")});
+        openSoundSettings(*m_ports.launcher, m_ports.messages, SoundSettingsTab::Input);
 }
 
 void LearnerSession::chooseOrder(bool random)

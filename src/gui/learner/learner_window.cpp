@@ -8,12 +8,15 @@
 #include "core/learner/learner_choices.h"
 #include "gui/common/volume_slider_binder.h"
 #include "gui/learner/caption_bar.h"
+#include "gui/learner/hard_sentence_controls.h"
 #include "gui/learner/wave_view.h"
 #include "gui/widgets/desktop_file_dialogs.h"
 #include "gui/widgets/desktop_launcher.h"
 #include "gui/widgets/speed_control.h"
 #include "gui/learner/sentence_edit_controls.h"
 #include "gui/learner/toolbar_frame_lines.h"
+#include "gui/common/named_widget.h"
+#include "gui/stats/study_stats.h"
 #include "gui/learner/learner_answer_box.h"
 #include "gui/widgets/answer_box.h"
 #include "gui/widgets/rich_text_box.h"
@@ -26,8 +29,6 @@
 #include <QCloseEvent>
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,7 +48,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -59,13 +59,7 @@ const QString SongTi = QStringLiteral("宋体");
 
 QColor toQColor(RgbColor c) { return QColor(c.red, c.green, c.blue); }
 
-template <typename W>
-W *named(W *widget, const QString &objectName, const QString &accessibleName)
-{
-    widget->setObjectName(objectName);
-    widget->setAccessibleName(accessibleName);
-    return widget;
-}
+using gui::named;
 
 QTreeWidget *makeList(const QString &objectName, const QString &accessibleName, const QStringList &columns)
 {
@@ -107,7 +101,7 @@ LearnerWindow::LearnerWindow(const AppPaths &paths, const SettingsStore &setting
     m_media.control->setObjectName(QStringLiteral("MMControl1"));
     if (m_media.recordingControl)
         m_media.recordingControl->setObjectName(QStringLiteral("MMControl2"));
-    m_launcher = std::make_unique<gui::DesktopLauncher>();
+    m_launcher = std::make_unique<gui::DesktopLauncher>(this);
     if (!m_media.dialogs)
         m_ownDialogs = std::make_unique<gui::DesktopFileDialogs>(this);
     m_dialogs = std::make_unique<RememberedFolderDialogs>(m_media.dialogs ? *m_media.dialogs : *m_ownDialogs, m_settings,
@@ -119,7 +113,10 @@ LearnerWindow::LearnerWindow(const AppPaths &paths, const SettingsStore &setting
                                                               m_media.decoder.get(), m_media.recordingControl.get(),
                                                               m_launcher.get(), m_waveRunner.get(),
                                                               m_dialogs.get()});
+    m_hardSentences = std::make_unique<LearnerHardSentences>(*m_session, m_wallClock, m_messages);
     buildToolbar();
+    m_stats = std::make_unique<StudyStats>(*m_session, m_paths, this);
+    m_stats->addButton(m_toolbar, m_toolbar->findChild<QAction *>(QStringLiteral("选项")), [this] { return m_panels->size(); });
     // The controls are placed by the layout formulas, in twips, on one client surface.
     auto *client = named(new QWidget, QStringLiteral("client"), QStringLiteral("学习区"));
     m_panels = named(new QStackedWidget(client), QStringLiteral("panels"), QStringLiteral("面板"));
@@ -129,6 +126,7 @@ LearnerWindow::LearnerWindow(const AppPaths &paths, const SettingsStore &setting
     m_panels->addWidget(m_listsPanel);
     m_panels->addWidget(m_textPanel);
     m_panels->addWidget(m_optionsPanel);
+    m_panels->addWidget(m_hardControls->panel());
     buildStrip(client);
     setCentralWidget(client);
     setMinimumSize(learner_layout::MinimumClientPixels);
@@ -186,6 +184,7 @@ void LearnerWindow::buildToolbar()
             m_viewGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, key] { m_session->press(key); });
     }
+    m_hardControls = new HardSentenceControls(*m_hardSentences, *m_session, m_toolbar, m_viewGroup, this);
     // The own voice needs the second multimedia control.
     for (const char16_t *key : {u"录音机", u"放音"})
         m_toolbar->findChild<QAction *>(QString::fromUtf16(key))->setEnabled(m_media.recordingControl != nullptr);
@@ -407,7 +406,6 @@ void LearnerWindow::bindSession()
     connect(s, &LearnerSession::learnedChanged, this, &LearnerWindow::updateLearned);
     connect(s, &LearnerSession::answerChanged, this, &LearnerWindow::refreshAnswer);
     connect(s, &LearnerSession::fullTextSelection, this, [this](int start, int length) { m_answerBox->select(start, length); });
-    connect(s, &LearnerSession::openExternally, this, &LearnerWindow::openExternally);
     connect(s, &LearnerSession::quitRequested, this, &QWidget::close);
     connect(s, &LearnerSession::miniLinesChanged, this, &LearnerWindow::refreshMiniLines);
     connect(s, &LearnerSession::miniRequested, this, [this] {
@@ -450,6 +448,7 @@ void LearnerWindow::load()
     nameToolbarOverflowButtons(this);
     setUpVolumeSliders();
     m_session->load();
+    m_hardSentences->courseLoaded();
     m_courseList->clear();
     m_courseList->addItems(m_session->courseFiles());
     if (m_session->coursePosition() >= 0)
@@ -473,9 +472,10 @@ void LearnerWindow::refreshState()
 {
     const LearnerSession &s = *m_session;
     setWindowTitle(s.caption());
-    m_panels->setCurrentWidget(s.panel() == LearnerPanel::Lists  ? m_listsPanel
-                               : s.panel() == LearnerPanel::Text ? m_textPanel
-                                                                  : m_optionsPanel);
+    m_panels->setCurrentWidget(s.panel() == LearnerPanel::Lists    ? m_listsPanel
+                               : s.panel() == LearnerPanel::Text   ? m_textPanel
+                               : s.panel() == LearnerPanel::Review ? m_hardControls->panel()
+                                                                    : m_optionsPanel);
     const char16_t *viewKey = u"句库";
     switch (s.view()) {
     case LearnerView::Lists: viewKey = u"句库"; break;
@@ -484,6 +484,8 @@ void LearnerWindow::refreshState()
     case LearnerView::FullText: viewKey = u"全文"; break;
     case LearnerView::Exercise: viewKey = u"习题"; break;
     }
+    if (s.panel() == LearnerPanel::Review)
+        viewKey = u"难句复习";
     auto action = [this](const char16_t *key) { return m_toolbar->findChild<QAction *>(QString::fromUtf16(key)); };
     action(viewKey)->setChecked(true);
     action(u"播放")->setChecked(s.toolbar().playPressed);
@@ -636,13 +638,6 @@ void LearnerWindow::refreshAnswer()
     m_answerBox->setSelectionStart(0);
     if (t.answer != AnswerPlacement::Hidden && m_textPanel->isVisible())
         m_answerBox->setFocus();
-}
-
-void LearnerWindow::openExternally(const QString &pathOrAddress)
-{
-    // A help file or home page that cannot be opened is ignored.
-    const QUrl url = QFileInfo(pathOrAddress).isAbsolute() ? QUrl::fromLocalFile(pathOrAddress) : QUrl(pathOrAddress);
-    QDesktopServices::openUrl(url);
 }
 
 // ---------------------------------------------------------------- waveform strip and layout

@@ -11,6 +11,8 @@
 #include "core/common/std_random_source.h"
 #include "core/common/system_clock.h"
 #include "core/common/system_time_of_day.h"
+#include "core/common/system_wall_clock.h"
+#include "core/learner/learner_hard_sentences.h"
 #include "core/learner/learner_session.h"
 #include "core/learner/learner_layout.h"
 #include "core/media/cls_volume.h"
@@ -59,6 +61,8 @@ class RichTextBox;
 }
 
 class CaptionBar;
+class StudyStats;
+class HardSentenceControls;
 class WaveView;
 class SentenceEditControls;
 
@@ -108,7 +112,6 @@ private:
     void updateLearned(int lessonRow, int sentenceRow);
     void refreshAnswer();
     void layoutTextPanel();
-    void openExternally(const QString &pathOrAddress);
     void refreshMiniLines();
     void showFromCaptionBar();
 
@@ -140,6 +143,10 @@ private:
     SystemTimeOfDay m_timeOfDay;
     StdRandomSource m_random;
     std::unique_ptr<LearnerSession> m_session;
+    std::unique_ptr<StudyStats> m_stats; // the study log and "学习统计"; uses the session
+    SystemWallClock m_wallClock;
+    std::unique_ptr<LearnerHardSentences> m_hardSentences; // after the session, which it uses
+    HardSentenceControls *m_hardControls = nullptr;
     std::unique_ptr<clsVolume> m_volume;
     gui::MenuDecoration *m_menuDecoration = nullptr;
 

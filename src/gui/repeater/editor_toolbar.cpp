@@ -1,5 +1,7 @@
 #include "gui/repeater/editor_toolbar.h"
 
+#include "gui/common/toolbar_action.h"
+
 #include "core/common/file_dialog_port.h"
 #include "core/repeater/font_menus.h"
 #include "core/repeater/text_style_tables.h"
@@ -126,11 +128,7 @@ EditorToolbar::EditorToolbar(QToolBar *toolbar, RichTextBox *editor, QWidget *pa
 
 QAction *EditorToolbar::action(const QString &key) const
 {
-    for (QAction *a : m_toolbar->actions()) {
-        if (a->objectName() == key)
-            return a;
-    }
-    return nullptr;
+    return toolbarAction(m_toolbar, key);
 }
 
 void EditorToolbar::clicked(const QString &key)

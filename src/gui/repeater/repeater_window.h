@@ -6,6 +6,8 @@
 #include "core/common/app_paths.h"
 #include "core/common/attachment_opener.h"
 #include "core/common/remembered_folder_dialogs.h"
+#include "core/common/qt_timer_factory.h"
+#include "core/common/system_clock.h"
 #include "core/common/settings_store.h"
 #include "core/common/background_runner.h"
 #include "core/common/thread_pool_runner.h"
@@ -121,6 +123,8 @@ private:
     void onUnloaded();
     // A clip opened in the main player: the video window for a clip with pictures, none else.
     void updateVideoWindow();
+    // The main toolbar's buttons that need a readable library.
+    void showLibraryReadable();
     QAction *mainAction(const QString &key) const;
 
     std::unique_ptr<ClipPlayer> m_clipPlayer;
@@ -134,6 +138,9 @@ private:
     // A double-clicked attachment in either text box.
     std::unique_ptr<AttachmentOpener> m_attachments;
     std::unique_ptr<clsVolume> m_volume;
+    // The controller's timers and clock; outlive it.
+    QtTimerFactory m_timerFactory;
+    SystemClock m_clock;
     // Reads the strip's waveform and deletes old decoded copies; outlives the controller.
     std::unique_ptr<ThreadPoolRunner> m_mediaRunner = std::make_unique<ThreadPoolRunner>();
     std::unique_ptr<RepeaterController> m_controller;
@@ -144,6 +151,7 @@ private:
     QPointer<RecorderWindow> m_recorder;
     std::function<QWidget *(ClipPlayer &, QWidget *)> m_makeVideoSurface;
     QPointer<gui::VideoWindow> m_video;
+    QSize m_videoClipPixels; // the picture size the video window was placed for
 
     RepeaterLayout m_layout;
     bool m_syncingSelection = false;

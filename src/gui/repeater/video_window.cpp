@@ -14,8 +14,9 @@
 namespace lirra::gui {
 
 VideoWindow::VideoWindow(QWidget *surface, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint
-                          | Qt::WindowDoesNotAcceptFocus),
+    // A window of the repeater (transient for it): above the repeater, not above other programs; it never
+    // takes the keyboard from the repeater.
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowDoesNotAcceptFocus),
       m_surface(surface)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);

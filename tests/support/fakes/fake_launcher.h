@@ -15,11 +15,15 @@ public:
     bool startProgram(const QString &program, const QStringList &arguments) override
     {
         calls << QStringLiteral("start ") + program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
+        if (!installedPrograms.isEmpty())
+            return installedPrograms.contains(program);
         return installed;
     }
+    void showManualPage(const QString &page) override { calls << QStringLiteral("manual ") + page; }
 
     bool installed = true;
     bool opens = true; // whether the desktop has a handler for what is opened
+    QStringList installedPrograms; // when not empty: only these start, whatever installed says
     QStringList calls;
 };
 
