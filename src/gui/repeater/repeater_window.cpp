@@ -1,7 +1,6 @@
 #include "gui/repeater/repeater_window.h"
 
 #include "core/repeater/video_window_geometry.h"
-#include "core/repeater/font_menus.h"
 #include "gui/common/toolbar_action.h"
 #include "gui/common/toolbar_overflow_names.h"
 #include "gui/recorder/recorder_window.h"
@@ -10,6 +9,8 @@
 #include "gui/repeater/breakpoint_strip_view.h"
 #include "gui/repeater/editor_toolbar.h"
 #include "gui/repeater/lesson_text_mouse.h"
+#include "gui/repeater/repeater_menus.h"
+#include "gui/repeater/repeater_status_line.h"
 #include "gui/repeater/repeater_text_tools.h"
 #include "gui/repeater/library_tree_icons.h"
 #include "gui/repeater/library_tree_view.h"
@@ -32,9 +33,7 @@
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QFontDatabase>
 #include <QLabel>
-#include <QMenu>
 #include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
@@ -180,12 +179,6 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     m_picSplit->setAccessibleName(QStringLiteral("分隔条"));
     buildTextPane();
 
-    auto *picture6 = newFrame(m_client, "Picture6", QStringLiteral("状态栏"));
-    auto *label3 = new QLabel(picture6);
-    label3->setObjectName(QStringLiteral("Label3"));
-    auto *label4 = new QLabel(picture6);
-    label4->setObjectName(QStringLiteral("Label4"));
-    picture6->hide();
     auto *check1 = new QCheckBox(QStringLiteral("指译"), m_client);
     check1->setObjectName(QStringLiteral("Check1"));
     check1->hide();
@@ -201,8 +194,7 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     new HardMarkAction(*m_controller, *m_messages, m_tree, this);
     connect(m_model, &QAbstractItemModel::modelReset, this, &RepeaterWindow::fitTreeWidth);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &RepeaterWindow::fitTreeWidth);
-    connect(m_controller.get(), &RepeaterController::mediaLineChanged, label3, &QLabel::setText);
-    connect(m_controller.get(), &RepeaterController::positionLineChanged, label4, &QLabel::setText);
+    new gui::RepeaterStatusLine(this, m_client, *m_controller);
     m_textMouse = new gui::LessonTextMouse(m_reader, m_editor, *m_controller, this);
     m_attachments = std::make_unique<AttachmentOpener>(paths.attachmentFolder(),
                                                        ports.launcher ? *ports.launcher : *m_ownLauncher, *m_messages);
@@ -220,6 +212,7 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     m_menuDecoration = new gui::MenuDecoration(this, gui::repeaterImageList3(), this);
     m_menuDecoration->install();
     buildEditorToolbar();
+    m_menus = new gui::RepeaterMenus(m_toolbar4, m_tbToolBar, *m_controller, this);
     m_textTools = new gui::RepeaterTextTools({m_toolbar4, m_tbToolBar, m_editor, m_reader, m_picture8, m_frame2},
                                              *m_controller, *m_texts, this);
     m_textTools->editorToolbar()->setFileDialogs(*m_dialogs);
@@ -271,30 +264,9 @@ void RepeaterWindow::buildMainToolbar(QWidget *strip)
         m_toolbar4->addAction(action);
     }
     mainAction(QStringLiteral("目录"))->setChecked(true);
-    buildSpeedAndSubtitleControls();
+    buildSpeedControls();
 
-    // The recorder button opens the recorder; its menu holds the desktop's sound settings.
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("录音机菜单"));
-    const struct {
-        const char *key;
-        const char *text;
-        bool visible;
-    } items[] = {{"系统音量", "系统音量", true}, {"选择录音源", "选录音源", true}, {"", "", true}, {"外接程序", "外接程序>>", false}};
-    for (const auto &item : items) {
-        if (!*item.key) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction *a = menu->addAction(QString::fromUtf8(item.text));
-        a->setObjectName(QString::fromUtf8(item.key));
-        a->setVisible(item.visible);
-    }
-    QAction *recorder = mainAction(QStringLiteral("录音机"));
-    recorder->setMenu(menu);
-    if (auto *button = qobject_cast<QToolButton *>(m_toolbar4->widgetForAction(recorder)))
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(menu, &QMenu::triggered, this, [this](QAction *a) { m_controller->mainMenuClicked(a->objectName()); });
+    // The recorder button opens the recorder; its menu is RepeaterMenus'.
     connect(m_toolbar4, &QToolBar::actionTriggered, this, [this](QAction *a) {
         if (a->parent() != m_toolbar4)
             return;
@@ -309,7 +281,7 @@ void RepeaterWindow::buildMainToolbar(QWidget *strip)
     m_micSlider = m_volumeSliders->micSlider();
 }
 
-void RepeaterWindow::buildSpeedAndSubtitleControls()
+void RepeaterWindow::buildSpeedControls()
 {
     // The speed control stands after "设断点", labelled for people and named for screen readers.
     QAction *snap = mainAction(QStringLiteral("对齐静音"));
@@ -327,20 +299,6 @@ void RepeaterWindow::buildSpeedAndSubtitleControls()
             m_controller->setSnapToPauses(on);
     });
 
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("字幕菜单"));
-    menu->addAction(QStringLiteral("导入字幕…"))->setObjectName(QStringLiteral("导入字幕"));
-    menu->addAction(QStringLiteral("导出字幕…"))->setObjectName(QStringLiteral("导出字幕"));
-    QAction *subtitles = mainAction(QStringLiteral("字幕"));
-    subtitles->setMenu(menu);
-    if (auto *button = qobject_cast<QToolButton *>(m_toolbar4->widgetForAction(subtitles)))
-        button->setPopupMode(QToolButton::InstantPopup);
-    connect(menu, &QMenu::triggered, this, [this](QAction *a) {
-        if (a->objectName() == QStringLiteral("导入字幕"))
-            m_controller->importSubtitles();
-        else if (a->objectName() == QStringLiteral("导出字幕"))
-            m_controller->exportSubtitles();
-    });
 }
 
 void RepeaterWindow::buildTreePane()
@@ -406,7 +364,6 @@ void RepeaterWindow::buildTextPane()
 
 void RepeaterWindow::buildEditorToolbar()
 {
-    const FontMenus fonts = splitFontMenus(QFontDatabase::families(), QFontDatabase::families(QFontDatabase::SimplifiedChinese));
     for (const EditorButton &b : EditorButtons) {
         if (!*b.key) {
             m_tbToolBar->addSeparator();
@@ -417,22 +374,6 @@ void RepeaterWindow::buildEditorToolbar()
         action->setObjectName(key);
         action->setToolTip(QString::fromUtf8(b.toolTip));
         m_tbToolBar->addAction(action);
-        QMenu *menu = nullptr;
-        if (key == QStringLiteral("字体") || key == QStringLiteral("英文字体")) {
-            menu = new QMenu(this);
-            for (const QString &name : key == QStringLiteral("字体") ? fonts.chinese : fonts.english)
-                menu->addAction(name)->setObjectName(name);
-        } else if (key == QStringLiteral("字号")) {
-            menu = new QMenu(this);
-            for (const FontSizeItem &size : editorFontSizes())
-                menu->addAction(size.text)->setObjectName(size.text);
-        }
-        if (menu) {
-            menu->setObjectName(key + QStringLiteral("菜单"));
-            action->setMenu(menu);
-            if (auto *button = qobject_cast<QToolButton *>(m_tbToolBar->widgetForAction(action)))
-                button->setPopupMode(QToolButton::MenuButtonPopup);
-        }
     }
 }
 
@@ -501,12 +442,6 @@ void RepeaterWindow::bindPlayback()
     });
     connect(m_waitWindow, &gui::WaitWindow::cancelRequested, c, &RepeaterController::cancelDecoding);
     connect(c, &RepeaterController::decodeProgress, m_waitWindow, &gui::WaitWindow::setProgress);
-    // What an action did or why it was refused, under the text.
-    auto *status = statusBar();
-    status->setObjectName(QStringLiteral("状态栏"));
-    status->setAccessibleName(QStringLiteral("状态栏"));
-    status->setSizeGripEnabled(false);
-    connect(c, &RepeaterController::statusLineChanged, status, [status](const QString &line) { status->showMessage(line); });
     connect(c, &RepeaterController::waveformChanged, this, [this] { m_picture5->setWaveform(m_controller->waveform()); });
     connect(c, &RepeaterController::markersChanged, this, [this] { m_picture5->setMarkers(m_controller->markers()); });
     connect(c, &RepeaterController::playButtonChanged, this,

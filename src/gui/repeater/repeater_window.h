@@ -44,6 +44,7 @@ class BreakpointStripView;
 class MenuDecoration;
 class PointTranslationTip;
 class RichTextBox;
+class RepeaterMenus;
 class RepeaterTextTools;
 class SplitterBar;
 class WaitWindow;
@@ -96,6 +97,8 @@ public:
     RecorderWindow *openRecorder();
     // The editor toolbar, the reader's format menu and the dictation panel.
     gui::RepeaterTextTools *textTools() const { return m_textTools; }
+    // The tool bars' pop-up menus (sound settings, subtitles, fonts).
+    gui::RepeaterMenus *menus() const { return m_menus; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -106,7 +109,7 @@ protected:
 
 private:
     void buildMainToolbar(QWidget *strip);
-    void buildSpeedAndSubtitleControls();
+    void buildSpeedControls();
     // "[", "]" and the backslash change the speed unless a text box that takes typing has the
     // focus; true when the key was taken.
     bool speedKey(QObject *watched, QKeyEvent *key);
@@ -185,6 +188,7 @@ private:
     gui::MenuDecoration *m_menuDecoration = nullptr;
     QFrame *m_picture8 = nullptr;
     gui::RepeaterTextTools *m_textTools = nullptr;
+    gui::RepeaterMenus *m_menus = nullptr;
 };
 
 } // namespace lirra

@@ -2,7 +2,7 @@
 // The video window (form name "VideoReal", caption "Avrel 视频窗口"): the pictures of the
 // repeater's main player with a play/pause button and a position slider under them. It decides
 // nothing: the buttons and the slider report what the user did, the repeater acts on its main
-// player and tells the window what to show. Topmost, without a control box.
+// player and tells the window what to show. Above the repeater (a window of its own), without a control box.
 //
 // It never takes the keyboard focus from the repeater: it is shown without being activated, its
 // controls take no focus, it asks the window manager not to give it the focus, it hands an
