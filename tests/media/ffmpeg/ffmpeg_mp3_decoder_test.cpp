@@ -217,7 +217,7 @@ void FfmpegMp3DecoderTest::decodesEveryListedMediaType()
     QFile::remove(source);
     if (!test::writeTone(source, tone))
         QSKIP("the libraries here write no such file; reading one is left to them");
-    const Decoded result = decode(source, m_env.file(QStringLiteral("listed.wav")));
+    const Decoded result = decode(source, m_env.file(QStringLiteral("decoded-listed.wav")));
     QVERIFY(result.done);
     QCOMPARE(result.error, QString());
     const auto header = WavHeader::parse(result.bytes);

@@ -95,6 +95,49 @@ private slots:
         QCOMPARE(decoder.lastError(), QString());
         QVERIFY(sink.messages.isEmpty());
     }
+
+    // A video lesson plays once: at its end it is opened again and waits, paused, at its start, as
+    // a sound lesson does; 播放 plays it once more.
+    void videoLessonPlaysOnceAndWaitsAtItsStart()
+    {
+        test::TempEnv env;
+        QVERIFY(env.paths.ensureFolders());
+        const QString clip = env.paths.mediaFolder() + QStringLiteral("/第2课.mpg");
+        test::ToneSpec tone;
+        tone.durationMs = 600;
+        tone.withVideo = true;
+        QVERIFY(test::writeTone(clip, tone));
+        LibraryContent content = test::libraryOfShape(QStringLiteral("L"));
+        content.nodes[0].setCaptionText(clip);
+        QVERIFY(writeFileAtomically(env.paths.defaultLibraryPath(), encodeLibrary(content)));
+
+        const SettingsStore settings(env.paths.configFolder());
+        test::RecordingMessageSink sink;
+        test::FakeFileDialogs dialogs;
+        test::FakeLessonText texts;
+        test::FakeLauncher launcher;
+        media::MpvClipPlayer player({{QStringLiteral("ao"), QStringLiteral("null")},
+                                     {QStringLiteral("ao-null-untimed"), QStringLiteral("yes")}});
+        QtTimerFactory timers;
+        SystemClock clock;
+        RepeaterController c(env.paths, settings, sink, dialogs, texts, launcher, player, nullptr, timers, clock);
+        QSignalSpy opened(&player, &ClipPlayer::clip_opened);
+
+        c.load(); // the first lesson shown plays at once
+        QTRY_VERIFY_WITH_TIMEOUT(opened.count() >= 1, 4000);
+        QVERIFY2(player.clip_get_size().width() >= 2, "the clip has pictures");
+        for (int end = 2; end <= 3; ++end) {
+            QTRY_COMPARE_WITH_TIMEOUT(opened.count(), end, 4000);
+            QTRY_COMPARE_WITH_TIMEOUT(player.clip_get_state(), int(ClipPlayer::Paused), 2000);
+            QVERIFY(!c.playButtonDown());
+            QCOMPARE(player.clip_get_position(), 0);
+            c.functionKeyPressed(8);
+            QVERIFY(ClipPlayer::countsAsPlaying(player.clip_get_state()));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 4, 4000);
+        QCOMPARE(opened.count(), 4);
+        QVERIFY(sink.messages.isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(RepeaterMediaPlaybackTest)
