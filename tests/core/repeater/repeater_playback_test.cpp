@@ -788,6 +788,33 @@ private slots:
         QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Playing));
     }
 
+    // Quick 下句 clicks while the player is still seeking: each step goes on from the position
+    // asked for (none is lost), and a clip that runs out before the player reported playing again
+    // has ended as one played to its end: parked at its start, paused, 播放 up.
+    void quickStepsWhileSeekingNearTheEnd()
+    {
+        Rig r;
+        r.open("A(000:000,000:030)");
+        r.showLesson("A");
+        r.player.delaySeeks = true;
+        r.player.setState(ClipPlayer::Playing);
+        r.player.advanceTo(1000);
+        r.player.calls.clear();
+        r.c.mainToolbarClicked("下句");
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Seeking));
+        r.c.mainToolbarClicked("下句");
+        QCOMPARE(r.player.calls.filter("set_position"), (QStringList{"set_position 4000", "set_position 7000"}));
+        QVERIFY(r.c.playButtonDown());
+        r.player.calls.clear();
+        r.player.setState(ClipPlayer::Stopped); // the end, reached from the seek
+        QVERIFY(r.player.calls.contains("set_source " + r.media("A")));
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Paused));
+        QCOMPARE(r.player.clip_get_position(), 0);
+        QVERIFY(!r.c.playButtonDown());
+        r.c.functionKeyPressed(8);
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Playing));
+    }
+
     // F8 and 播放 decide by what the button shows: a seek or a fill on its way is paused.
     void playKeyFollowsTheButton_data()
     {
