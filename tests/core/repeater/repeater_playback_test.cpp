@@ -124,6 +124,15 @@ struct Rig : test::RepeaterControllerRig<NestedDialogs> {
     // The mark `caption` of lesson `lesson`.
     void showMark(const QString &lesson, const QString &caption) { c.selectNode(positionOf(caption, positionOf(lesson)) + 1); }
     void showLesson(const QString &lesson) { c.selectNode(positionOf(lesson) + 1); }
+    // Lesson A of `shape` shown and playing at atMs; the calls so far forgotten.
+    void playLessonA(const QString &shape, qint32 atMs)
+    {
+        open(shape);
+        showLesson("A");
+        player.setState(ClipPlayer::Playing);
+        player.advanceTo(atMs);
+        player.calls.clear();
+    }
     QString shape() const
     {
         return test::shapeOf(c.document().content()).remove(env.paths.mediaFolder() + QLatin1Char('/'));
@@ -767,12 +776,8 @@ private slots:
     void stepsPastTheEndEndTheClip()
     {
         Rig r;
-        r.open("A(000:000,000:030)");
-        r.showLesson("A");
+        r.playLessonA("A(000:000,000:030)", 6000);
         r.player.delayReplies = true;
-        r.player.setState(ClipPlayer::Playing);
-        r.player.advanceTo(6000);
-        r.player.calls.clear();
         r.c.mainToolbarClicked("下句");
         QCOMPARE(r.player.calls, (QStringList{"toggle_pause", "set_position 9000", "play"}));
         r.player.setState(ClipPlayer::Seeking); // that seek still on its way
@@ -794,12 +799,8 @@ private slots:
     void quickStepsWhileSeekingNearTheEnd()
     {
         Rig r;
-        r.open("A(000:000,000:030)");
-        r.showLesson("A");
+        r.playLessonA("A(000:000,000:030)", 1000);
         r.player.delaySeeks = true;
-        r.player.setState(ClipPlayer::Playing);
-        r.player.advanceTo(1000);
-        r.player.calls.clear();
         r.c.mainToolbarClicked("下句");
         QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Seeking));
         r.c.mainToolbarClicked("下句");
