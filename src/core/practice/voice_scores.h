@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QMetaType>
 
 namespace lirra {
 
@@ -57,3 +58,5 @@ QJsonObject voiceScoresToJson(const VoiceScores &scores);
 bool voiceScoresFromJson(const QJsonObject &object, VoiceScores *scores, QString *error);
 
 } // namespace lirra
+
+Q_DECLARE_METATYPE(lirra::VoiceScore)

@@ -27,6 +27,7 @@
 #include "core/speech/real_spectrum.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 namespace lirra {
@@ -98,3 +99,5 @@ VoiceSimilarity compareVoices(const qint16 *take, qsizetype takeCount, const qin
 QString similarityProblemText(SimilarityProblem problem);
 
 } // namespace lirra
+
+Q_DECLARE_METATYPE(lirra::VoiceSimilarity)

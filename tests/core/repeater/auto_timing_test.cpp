@@ -10,6 +10,7 @@
 #include "core/richtext/rtf_reader.h"
 #include "core/speech/mfcc_analyzer.h"
 #include "media/fftw/fftw_real_spectrum.h"
+#include "support/held_runner.h"
 #include "support/file_bytes.h"
 #include "support/repeater_controller_rig.h"
 #include "support/tone_speech.h"
@@ -25,17 +26,7 @@ namespace {
 
 constexpr int RateHz = MfccAnalyzer::SampleRateHz;
 
-struct HeldRunner : BackgroundRunner {
-    QList<std::pair<std::function<void()>, std::function<void()>>> held;
-    void run(std::function<void()> work, std::function<void()> done) override { held.append({work, done}); }
-    void runAll()
-    {
-        for (const auto &[work, done] : std::exchange(held, {})) {
-            work();
-            done();
-        }
-    }
-};
+using test::HeldRunner;
 
 const QStringList Script = {u"Good morning everybody"_qs, u"Where is the station"_qs, u"I like green apples"_qs};
 

@@ -9,6 +9,7 @@
 #include "core/repeater/library_codec.h"
 #include "core/richtext/rtf_reader.h"
 #include "core/subtitles/subtitle_file.h"
+#include "support/held_runner.h"
 #include "support/file_bytes.h"
 #include "support/library_mark_texts.h"
 #include "support/repeater_controller_rig.h"
@@ -40,18 +41,7 @@ struct NestedDialogs : test::FakeFileDialogs {
     }
 };
 
-// Keeps each piece of work and its completion until the test runs them, in order.
-struct HeldRunner : BackgroundRunner {
-    QList<std::pair<std::function<void()>, std::function<void()>>> held;
-    void run(std::function<void()> work, std::function<void()> done) override { held.append({work, done}); }
-    void runAll()
-    {
-        for (const auto &[work, done] : std::exchange(held, {})) {
-            work();
-            done();
-        }
-    }
-};
+using test::HeldRunner;
 
 QByteArray wav(const QList<qint16> &samples, int bits = 16)
 {
