@@ -1,5 +1,7 @@
 #include "startup/desktop_session.h"
 #include "startup/real_module1.h"
+#include "startup/signal_close.h"
+#include "startup/termination_signals.h"
 
 #include <QApplication>
 #include <QFont>
@@ -29,11 +31,17 @@ int main(int argc, char **argv)
     // Lesson texts name 宋体 (SimSun); on this platform the Noto CJK serif face stands in for it.
     QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     QFont::insertSubstitutions(QStringLiteral("SimSun"), {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+    // Before the media libraries start: SDL keeps handlers it finds in place.
+    TerminationSignals terminationSignals;
+    SignalClose signalClose(terminationSignals, std::chrono::milliseconds(500));
+
     realModule1::prepareDataFolder(paths, realModule1::demoFolder());
     const SettingsStore settings(paths.configFolder());
     const MediaFactory media;
     auto window = realModule1::Main(tail, paths, settings, guard, media);
     if (!window)
+        return 0;
+    if (!signalClose.attach(window.get()))
         return 0;
     return app.exec();
 }
