@@ -1,5 +1,7 @@
 #include "startup/real_module1.h"
 
+#include "core/common/song_ti.h"
+
 #include <QApplication>
 #include <QFont>
 #include <clocale>
@@ -23,7 +25,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("lirra"));
     QApplication::setQuitOnLastWindowClosed(true);
     // Lesson texts name 宋体 (SimSun); on this platform the Noto CJK serif face stands in for it.
-    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+    QFont::insertSubstitutions(SongTi, {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     QFont::insertSubstitutions(QStringLiteral("SimSun"), {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
 
     realModule1::prepareDataFolder(paths, realModule1::demoFolder());

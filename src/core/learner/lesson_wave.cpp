@@ -13,8 +13,6 @@ namespace lirra {
 
 namespace {
 constexpr int ReleaseEveryReads = 128;
-
-qint32 toControlMs(qint64 ms) { return qint32(std::clamp<qint64>(ms, 0, std::numeric_limits<qint32>::max())); }
 } // namespace
 
 // Reads of the mapping on other threads. A read belongs to the serial it was started under; any

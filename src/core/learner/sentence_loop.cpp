@@ -10,11 +10,6 @@
 namespace lirra {
 
 namespace {
-qint32 toControlMs(qint64 ms)
-{
-    return qint32(std::clamp<qint64>(ms, 0, std::numeric_limits<qint32>::max()));
-}
-
 void addOne(qint32 &count)
 {
     if (count < std::numeric_limits<qint32>::max())

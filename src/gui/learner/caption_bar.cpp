@@ -1,5 +1,6 @@
 #include "gui/learner/caption_bar.h"
 
+#include "core/common/song_ti.h"
 #include "core/learner/caption_bar_geometry.h"
 
 #include <QCloseEvent>
@@ -16,7 +17,6 @@
 namespace lirra {
 
 namespace {
-const QString SongTi = QStringLiteral("宋体");
 
 // The bar's background: a dark blue gradient with a light rim at the top.
 QPixmap barPicture(QSize size)
@@ -117,7 +117,7 @@ void CaptionBar::setLowerLine(const QString &text)
 
 void CaptionBar::setHeightTwips(int twips)
 {
-    resize(width(), caption_bar::toPixels(twips));
+    resize(width(), toPixels(twips));
 }
 
 void CaptionBar::open()

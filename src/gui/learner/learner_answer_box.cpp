@@ -1,6 +1,6 @@
 #include "gui/learner/learner_answer_box.h"
 
-#include "core/repeater/text_style_tables.h"
+#include "core/practice/text_style_tables.h"
 #include "gui/widgets/answer_box.h"
 #include "gui/widgets/rich_text_undo.h"
 #include "gui/widgets/text_style_commands.h"

@@ -5,7 +5,7 @@
 // character enables "Lirra朗读" (Command6).
 
 #include "core/learner/learner_view.h"
-#include "core/repeater/answer_check.h"
+#include "core/practice/answer_check.h"
 
 #include <QObject>
 

@@ -1,5 +1,7 @@
 #include "gui/learner/learner_window.h"
 
+#include "core/common/song_ti.h"
+#include "gui/common/key_preview_filter.h"
 #include "gui/common/toolbar_overflow_names.h"
 #include "gui/widgets/image_list3.h"
 #include "gui/widgets/menu_decoration.h"
@@ -55,7 +57,6 @@
 namespace lirra {
 
 namespace {
-const QString SongTi = QStringLiteral("宋体");
 
 QColor toQColor(RgbColor c) { return QColor(c.red, c.green, c.blue); }
 
@@ -133,7 +134,9 @@ LearnerWindow::LearnerWindow(const AppPaths &paths, const SettingsStore &setting
     m_captionBar = std::make_unique<CaptionBar>();
     bindSession();
     bindWaveforms();
-    qApp->installEventFilter(this);
+    new gui::KeyPreviewFilter(
+        this, {Qt::Key_F1, Qt::Key_F2, Qt::Key_F8, Qt::Key_F9, Qt::Key_F10},
+        [this](int key) { m_session->hotKey(key); }, [this](QChar speed) { m_session->speedKeyPressed(speed); });
     refreshState();
     refreshLines();
 }
@@ -188,7 +191,7 @@ void LearnerWindow::buildToolbar()
     for (const char16_t *key : {u"录音机", u"放音"})
         m_toolbar->findChild<QAction *>(QString::fromUtf16(key))->setEnabled(m_media.recordingControl != nullptr);
     // The layout counts the strip's top from the client's top, toolbar included.
-    m_toolbar->setFixedHeight(learner_layout::toPixels(learner_layout::StripTopTwips) - 3);
+    m_toolbar->setFixedHeight(toPixels(learner_layout::StripTopTwips) - 3);
 
     auto *speedLabel = new QLabel(QStringLiteral(" 语速"));
     speedLabel->setObjectName(QStringLiteral("语速标签"));
@@ -539,7 +542,6 @@ void LearnerWindow::layoutTextPanel()
     const Qt::Alignment align = (m_session->textPanel().linesCentred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
     m_englishLine->setAlignment(align);
     m_chineseLine->setAlignment(align);
-    using learner_layout::toPixels;
     const learner_layout::Layout l = learner_layout::layOut(layoutInput());
     // The panel area is the list panel's rectangle; the text panel stands in it at its own offset.
     const QPoint offset = toPixels(l.picture2).topLeft() - toPixels(l.picture1).topLeft();
@@ -725,7 +727,7 @@ learner_layout::Input LearnerWindow::layoutInput() const
     learner_layout::Input input;
     input.outerWidthTwips = outer.width();
     input.outerHeightTwips = outer.height();
-    input.innerWidthTwips = learner_layout::toTwips(width());
+    input.innerWidthTwips = toTwips(width());
     input.playbackWave = m_session->options().playbackWave;
     input.recordingWave = m_session->options().recordingWave;
     input.splitterLeftTwips = learner_layout::clampSplitterLeft(m_splitterLeftTwips, outer.width());
@@ -733,10 +735,10 @@ learner_layout::Input LearnerWindow::layoutInput() const
     input.englishLineWidthTwips = std::min(learner_layout::ThinLineLengthTwips, outer.width() - 195 - 120);
     input.answerPlace = m_session->textPanel().answer == AnswerPlacement::Page ? learner_layout::AnswerPlace::Page
                                                                                : learner_layout::AnswerPlace::Dictation;
-    input.answerMinHeightTwips = learner_layout::toTwips(m_answerBox->fontMetrics().height() + 12);
+    input.answerMinHeightTwips = toTwips(m_answerBox->fontMetrics().height() + 12);
     for (std::size_t i = 0; i < m_optionFrames.size(); ++i) {
         const QSize wanted = m_optionFrames[i]->sizeHint();
-        input.optionFrameSizesTwips[i] = QSize(learner_layout::toTwips(wanted.width()), learner_layout::toTwips(wanted.height()));
+        input.optionFrameSizesTwips[i] = QSize(toTwips(wanted.width()), toTwips(wanted.height()));
     }
     return input;
 }
@@ -745,7 +747,6 @@ void LearnerWindow::layOutWindow()
 {
     if (isMinimized() || !centralWidget())
         return;
-    using learner_layout::toPixels;
     const learner_layout::Layout l = learner_layout::layOut(layoutInput());
     const int dy = -centralWidget()->y(); // the formulas count from the top of the toolbar
     auto place = [dy](QWidget *w, const QRect &twips) {
@@ -790,13 +791,13 @@ void LearnerWindow::layOutWindow()
     layOutToolbar(l);
 
     // The cached images are drawn again only when their view's width changed.
-    const int playbackTwips = learner_layout::toTwips(m_playbackView->width());
+    const int playbackTwips = toTwips(m_playbackView->width());
     if (playbackTwips != m_session->lessonWave().viewWidthTwips()) {
         m_session->lessonWave().setViewWidthTwips(playbackTwips);
         redrawLessonWave();
     }
     OwnVoice *voice = m_session->ownVoice();
-    const int recordingTwips = learner_layout::toTwips(m_recordingView->width());
+    const int recordingTwips = toTwips(m_recordingView->width());
     if (voice && recordingTwips != voice->viewWidthTwips()) {
         voice->setViewWidthTwips(recordingTwips);
         redrawOwnVoice();
@@ -805,7 +806,6 @@ void LearnerWindow::layOutWindow()
 
 void LearnerWindow::layOutToolbar(const learner_layout::Layout &l)
 {
-    using learner_layout::toPixels;
     const int x0 = m_toolbar->x(); // the formulas count x from the client's left
     const int height = m_toolbar->height();
     const int sliderWidth = toPixels(learner_layout::SliderWidthTwips);
@@ -846,7 +846,7 @@ bool LearnerWindow::dragSplitter(QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (!(mouse->buttons() & Qt::LeftButton))
             return false;
-        const int wanted = learner_layout::toTwips(m_splitter->x() + int(mouse->position().x()));
+        const int wanted = toTwips(m_splitter->x() + int(mouse->position().x()));
         m_splitterLeftTwips = learner_layout::clampSplitterLeft(wanted, layoutInput().outerWidthTwips);
         layOutWindow();
         return true;
@@ -864,23 +864,6 @@ bool LearnerWindow::eventFilter(QObject *watched, QEvent *event)
         layoutTextPanel();
     if (watched == m_splitter && dragSplitter(event))
         return true;
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        auto *widget = qobject_cast<QWidget *>(watched);
-        const bool hotKey = key->key() == Qt::Key_F1 || key->key() == Qt::Key_F2 || key->key() == Qt::Key_F8
-                            || key->key() == Qt::Key_F9 || key->key() == Qt::Key_F10;
-        if (hotKey && widget && widget->window() == this) {
-            m_session->hotKey(key->key());
-            return true;
-        }
-        if (widget && widget->window() == this) {
-            const QChar speed = gui::speedKeyOf(key, widget);
-            if (!speed.isNull()) {
-                m_session->speedKeyPressed(speed);
-                return true;
-            }
-        }
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -8,9 +8,6 @@
 namespace lirra {
 
 namespace {
-using learner_layout::toPixels;
-using learner_layout::TwipsPerPixel;
-
 const QColor Green(0, 255, 0);
 const QColor Yellow(255, 255, 0);
 } // namespace

@@ -1,5 +1,7 @@
 #include "gui/repeater/splitter_bar.h"
 
+#include "core/common/twips.h"
+
 #include <QMouseEvent>
 
 namespace lirra::gui {
@@ -28,7 +30,7 @@ void SplitterBar::mousePressEvent(QMouseEvent *event)
 void SplitterBar::mouseMoveEvent(QMouseEvent *event)
 {
     if (event->buttons() & Qt::LeftButton)
-        emit dragged(qRound(event->position().x()) * 15);
+        emit dragged(toTwips(qRound(event->position().x())));
 }
 
 void SplitterBar::mouseReleaseEvent(QMouseEvent *event)

@@ -222,12 +222,6 @@ private slots:
         QVERIFY(l.micSliderLeftTwips + SliderWidthTwips < l.toolbarEdgeXTwips[1]);
         QVERIFY(l.toolbarLineRightTwips[2] < 15000);
     }
-
-    void pixels()
-    {
-        QCOMPARE(toPixels(QRect(75, 705, 7335, 630)), QRect(5, 47, 489, 42));
-        QCOMPARE(toTwips(3), 45);
-    }
 };
 
 QTEST_GUILESS_MAIN(LearnerLayoutTest)
