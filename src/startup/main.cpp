@@ -1,3 +1,4 @@
+#include "startup/instance_channel.h"
 #include "startup/real_module1.h"
 
 #include "core/common/song_ti.h"
@@ -15,9 +16,17 @@ int main(int argc, char **argv)
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const QString tail = realModule1::commandLineTail(arguments);
-    // A second plain start ends before any window system work.
-    if (tail.isEmpty() && !guard.registerSoleInstance())
-        return 0;
+    // A second plain start asks the learner that runs to come back and ends, before any window
+    // system work; a repeater running keeps the learner from starting.
+    bool learnerSilent = false;
+    if (tail.isEmpty() && !guard.registerSoleInstance()) {
+        if (!guard.soleInstanceRuns())
+            return 0;
+        const auto answer = InstanceChannel::askToShow(InstanceChannel::socketPath(paths.instanceLockFolder()), 1000);
+        if (answer == InstanceChannel::Answer::Shown)
+            return 0;
+        learnerSilent = true;
+    }
 
     QApplication app(argc, argv);
     // libmpv needs C number formatting; QApplication sets the locale from the environment.
@@ -28,11 +37,14 @@ int main(int argc, char **argv)
     QFont::insertSubstitutions(SongTi, {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     QFont::insertSubstitutions(QStringLiteral("SimSun"), {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
 
+    if (learnerSilent && !realModule1::waitForSilentLearner(guard))
+        return 0;
     realModule1::prepareDataFolder(paths, realModule1::demoFolder());
     const SettingsStore settings(paths.configFolder());
     const MediaFactory media;
     auto window = realModule1::Main(tail, paths, settings, guard, media);
     if (!window)
         return 0;
-    return app.exec();
+    const int exitCode = app.exec();
+    return realModule1::shutDown(std::move(window), exitCode);
 }
