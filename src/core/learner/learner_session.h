@@ -125,7 +125,7 @@ public:
     // Window load: course list and course, settings, lesson list, plan file, today's task.
     void load();
     // Window unload: close the sound, save the plan (golden-section method), the exercise text
-    // and the course. Runs once.
+    // and the course. Runs once; nothing is opened after it.
     void unload();
 
     // Gives the exercise editor's text (RTF) when it was edited since it was loaded, else nullopt.
@@ -168,7 +168,11 @@ public:
     bool hotKey(int key);
     void clickLesson(int row);
     void clickSentence(int row);
-    // A click on a course in the list: saves, stores the choice and asks to end the program.
+    // The sentence list's current row moved, by keys or a click: the sentence the edit buttons
+    // and the sentence text box act on from now. Nothing plays.
+    void selectSentence(int row);
+    // A click on a course in the list: the course in use does nothing; another is opened in
+    // place, the one in use saved first (course, plan, exercise), the choice stored by name.
     void chooseCourse(int position);
 
     // -- the options panel
@@ -219,6 +223,10 @@ public:
     // The selected lesson to a chosen SRT file: one cue per listed sentence, English then Chinese.
     void exportLessonSubtitles();
 
+    // "答案" showed or hid the dictation's English line: it stays so at the sentence's repeats,
+    // until another sentence, lesson or view.
+    void showDictationAnswer(bool shown);
+
     // "Lirra朗读": hands the selected exercise text to the outside reading program.
     void readAloud(const QString &selectedText);
 
@@ -236,7 +244,6 @@ signals:
     void answerChanged();        // the answer box's content (see textPanel().content)
     void fullTextSelection(int start, int length);
     void openExternally(const QString &pathOrAddress);
-    void quitRequested();
     void miniLinesChanged();
     // "小窗口" set up the mini view and played: open the bar and hide the learner window.
     void miniRequested();
@@ -248,7 +255,10 @@ private:
     // SentenceLoopHost
     void beginPlay() override;
     bool showCaption() override;
+    void playCounted() override;
+    void playFailed() override;
     void sentenceAdvanced(int row) override;
+    QString planCaption(int slot, const QList<int> &counts) const;
 
     void loadCourseList();
     void restoreSettings();
@@ -257,6 +267,23 @@ private:
     PlayCounts playCounts() const;
     QList<int> sentenceCounts() const;
     bool isPlanLessonSelected() const;
+
+    // The toolbar's handlers (learner_session_buttons.cpp), one per button key.
+    void enterPlayingView(LearnerView view);
+    void showListsView();
+    void showBrowseView();
+    void showMiniView();
+    void enterBrowseView(bool mini);
+    void showDictationView();
+    void showFullTextView();
+    void showExerciseView();
+    void showOptionsPanel();
+    void previousSentence();
+    void nextSentence();
+    void previousLesson();
+    void nextLesson();
+    void openHelp();
+    void openHomePage();
 
     void openLesson(int row, bool queueFirstPlay);
     void chooseTask();
@@ -272,8 +299,14 @@ private:
     void restoreExerciseButtons();
     void showSentenceText(int row);
     void saveCourseSetting(const QString &key, const QString &value);
-    void saveCourseReporting();
-    void savePlanReporting();
+    // Each true when the file was written; a failure was told.
+    bool saveCourseReporting();
+    bool savePlanReporting();
+    // Opens the course m_courseName names: settings, lessons, plan, views, today's task.
+    void openCourse();
+    // Saves the course in use (plan, exercise, course file) and closes its sound.
+    void closeCourse();
+    void tellCourseProblem(const CourseLoadReport &report, const QString &path);
     void tell(const QString &text, const QString &title);
 
     // Sentence editing.
@@ -310,6 +343,9 @@ private:
     FullText m_fullText;
     QString m_exerciseRtf;
     QString m_maskedEnglish; // the English line the dictation mask was made from
+    QString m_lessonSoundPath;
+    // In dictation the plan counts a sentence once per step to it, with its first heard play.
+    bool m_dictationStepToCount = false;
     bool m_unloaded = false;
     bool m_miniShown = false;
     MiniLines m_miniLines;
