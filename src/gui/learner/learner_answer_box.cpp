@@ -116,6 +116,7 @@ void LearnerAnswerBox::showAnswer()
 {
     m_box->setFocus();
     m_englishLine->setVisible(!m_englishLine->isVisible());
+    emit answerShown(m_englishLine->isVisible());
     if (m_box->text().size() < 3)
         return;
     checkAnswer(CheckRule::SkipTyped);
@@ -131,6 +132,9 @@ void LearnerAnswerBox::checkAnswer(CheckRule rule)
 void LearnerAnswerBox::beginExercise(const QString &rtf)
 {
     m_undo->quietly([&] { m_box->setTextRtf(rtf); });
+    // The typing rules fill in an exercise's blanks; a lesson without an exercise text gets a free
+    // box the learner can write in.
+    m_box->setTypingRulesOn(!m_box->text().isEmpty());
     restartExercise();
 }
 
@@ -143,6 +147,7 @@ void LearnerAnswerBox::restartExercise()
 void LearnerAnswerBox::endExercise()
 {
     m_undo->setRecording(false);
+    m_box->setTypingRulesOn(true);
 }
 
 void LearnerAnswerBox::onTextChanged()

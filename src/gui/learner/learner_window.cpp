@@ -2,20 +2,20 @@
 
 #include "core/common/song_ti.h"
 #include "gui/common/key_preview_filter.h"
+#include "gui/common/named_widget.h"
 #include "gui/common/toolbar_overflow_names.h"
 #include "gui/widgets/image_list3.h"
 #include "gui/widgets/menu_decoration.h"
 
 #include "core/common/thread_pool_runner.h"
-#include "core/learner/learner_choices.h"
 #include "gui/common/volume_slider_binder.h"
 #include "gui/learner/caption_bar.h"
+#include "gui/learner/learner_options_panel.h"
+#include "gui/learner/learner_toolbar.h"
 #include "gui/learner/wave_view.h"
 #include "gui/widgets/desktop_file_dialogs.h"
 #include "gui/widgets/desktop_launcher.h"
-#include "gui/widgets/speed_control.h"
 #include "gui/learner/sentence_edit_controls.h"
-#include "gui/learner/toolbar_frame_lines.h"
 #include "gui/learner/learner_answer_box.h"
 #include "gui/widgets/answer_box.h"
 #include "gui/widgets/rich_text_box.h"
@@ -58,15 +58,9 @@ namespace lirra {
 
 namespace {
 
-QColor toQColor(RgbColor c) { return QColor(c.red, c.green, c.blue); }
+using gui::named;
 
-template <typename W>
-W *named(W *widget, const QString &objectName, const QString &accessibleName)
-{
-    widget->setObjectName(objectName);
-    widget->setAccessibleName(accessibleName);
-    return widget;
-}
+QColor toQColor(RgbColor c) { return QColor(c.red, c.green, c.blue); }
 
 QTreeWidget *makeList(const QString &objectName, const QString &accessibleName, const QStringList &columns)
 {
@@ -88,19 +82,12 @@ QTreeWidgetItem *sentenceItem(const SentenceRow &row)
     return new QTreeWidgetItem(QStringList{QString::number(row.number), QString::number(row.index),
                                            QString::number(row.learned), row.english, row.chinese});
 }
-
-QComboBox *makeCombo(const QString &objectName, const QString &accessibleName, const QStringList &items)
-{
-    auto *combo = named(new QComboBox, objectName, accessibleName);
-    combo->view()->setAccessibleName(accessibleName + QStringLiteral("列表"));
-    combo->addItems(items);
-    return combo;
-}
 } // namespace
 
 LearnerWindow::LearnerWindow(const AppPaths &paths, const SettingsStore &settings, LearnerMedia media,
                              MessageSink &messages, QWidget *parent)
-    : QMainWindow(parent), m_paths(paths), m_settings(settings), m_media(std::move(media)), m_messages(messages)
+    : QMainWindow(parent), m_paths(paths), m_settings(settings), m_media(std::move(media)), m_messages(messages),
+      m_clock(m_media.clock ? *m_media.clock : m_systemClock)
 {
     setObjectName(QStringLiteral("goodgirl"));
     setWindowTitle(LearnerSession::Caption);
@@ -124,7 +111,7 @@ LearnerWindow::LearnerWindow(const AppPaths &paths, const SettingsStore &setting
     m_panels = named(new QStackedWidget(client), QStringLiteral("panels"), QStringLiteral("面板"));
     m_listsPanel = buildListsPanel();
     m_textPanel = buildTextPanel();
-    m_optionsPanel = buildOptionsPanel();
+    m_optionsPanel = new LearnerOptionsPanel(*m_session);
     m_panels->addWidget(m_listsPanel);
     m_panels->addWidget(m_textPanel);
     m_panels->addWidget(m_optionsPanel);
@@ -150,82 +137,8 @@ LearnerWindow::~LearnerWindow()
 
 void LearnerWindow::buildToolbar()
 {
-    m_toolbar = named(new QToolBar, QStringLiteral("Toolbar4"), QStringLiteral("工具栏"));
-    m_toolbar->setMovable(false);
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_toolbar = new LearnerToolbar(*m_session, m_media.recordingControl != nullptr);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
-    m_viewGroup = new QActionGroup(this);
-    m_viewGroup->setExclusive(true);
-
-    // Position 1 holds a hidden button without a key.
-    QAction *hidden = m_toolbar->addAction(QString());
-    hidden->setVisible(false);
-    struct Button {
-        const char16_t *caption;
-        const char16_t *key;
-        bool view;
-        bool checkable;
-    };
-    const Button buttons[] = {
-        {u"句库", u"句库", true, true},  {u"浏览", u"浏览", true, true},   {u"听写", u"听写", true, true},
-        {u"全文", u"全文", true, true},  {u"备注", u"习题", true, true},   {u"选项", u"选项", false, false},
-        {nullptr, nullptr, false, false}, {u"播放", u"播放", false, true}, {u"上句", u"上句", false, false},
-        {u"下句", u"下句", false, false}, {u"前课", u"前课", false, false}, {u"后课", u"后课", false, false},
-        {nullptr, nullptr, false, false}, {u"小窗口", u"小窗口", false, false}, {u"录音", u"录音机", false, true},
-        {u"放音", u"放音", false, true},  {nullptr, nullptr, false, false},
-    };
-    for (const Button &b : buttons) {
-        if (!b.caption) {
-            m_toolbar->addSeparator();
-            continue;
-        }
-        const QString key = QString::fromUtf16(b.key);
-        QAction *action = m_toolbar->addAction(QString::fromUtf16(b.caption));
-        action->setObjectName(key);
-        action->setCheckable(b.checkable);
-        if (b.view)
-            m_viewGroup->addAction(action);
-        connect(action, &QAction::triggered, this, [this, key] { m_session->press(key); });
-    }
-    // The own voice needs the second multimedia control.
-    for (const char16_t *key : {u"录音机", u"放音"})
-        m_toolbar->findChild<QAction *>(QString::fromUtf16(key))->setEnabled(m_media.recordingControl != nullptr);
-    // The layout counts the strip's top from the client's top, toolbar included.
-    m_toolbar->setFixedHeight(toPixels(learner_layout::StripTopTwips) - 3);
-
-    auto *speedLabel = new QLabel(QStringLiteral(" 语速"));
-    speedLabel->setObjectName(QStringLiteral("语速标签"));
-    m_speedCombo = gui::newSpeedCombo(nullptr);
-    speedLabel->setBuddy(m_speedCombo);
-    m_toolbar->addWidget(speedLabel);
-    m_toolbar->addWidget(m_speedCombo);
-    connect(m_speedCombo, &QComboBox::activated, this,
-            [this](int index) { m_session->setSpeedTenths(m_speedCombo->itemData(index).toInt()); });
-    connect(m_session.get(), &LearnerSession::speedChanged, this, [this](int tenths) { gui::showSpeed(m_speedCombo, tenths); });
-    QAction *exportSubtitles = m_toolbar->addAction(QStringLiteral("导出字幕…"));
-    exportSubtitles->setObjectName(QStringLiteral("导出字幕"));
-    exportSubtitles->setToolTip(QStringLiteral("把所选课程导出为 SRT 字幕"));
-    connect(exportSubtitles, &QAction::triggered, this, [this] { m_session->exportLessonSubtitles(); });
-    m_toolbar->addSeparator();
-
-    // The sliders and the frame lines stand at the toolbar's right end where the layout puts
-    // them; the buttons stay left of them.
-    m_volumeSliders = new VolumeSliderBinder(m_toolbar, this);
-    m_speakerSlider = m_volumeSliders->speakerSlider();
-    m_micSlider = m_volumeSliders->micSlider();
-    m_toolbarLines = new ToolbarFrameLines(m_toolbar);
-    m_toolbar->addSeparator();
-    for (const char16_t *key : {u"帮助", u"主页"}) {
-        QAction *action = m_toolbar->addAction(QString::fromUtf16(key));
-        action->setObjectName(QString::fromUtf16(key));
-        const QString k = QString::fromUtf16(key);
-        connect(action, &QAction::triggered, this, [this, k] { m_session->press(k); });
-    }
-    for (QAction *action : m_toolbar->actions()) {
-        QWidget *button = m_toolbar->widgetForAction(action);
-        if (button && !action->isSeparator() && button->accessibleName().isEmpty())
-            button->setAccessibleName(action->text().isEmpty() ? QStringLiteral("空按钮") : action->text());
-    }
 }
 
 QWidget *LearnerWindow::buildListsPanel()
@@ -241,6 +154,8 @@ QWidget *LearnerWindow::buildListsPanel()
     m_deletedList = makeList(QStringLiteral("ListView3"), QStringLiteral("已删除的句子"), sentenceColumns);
     m_sentenceText = named(new QPlainTextEdit, QStringLiteral("Text5"), QStringLiteral("句子文本"));
     m_sentenceText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A sentence text has no tabs: Tab and Shift+Tab move the focus, as everywhere else.
+    m_sentenceText->setTabChangesFocus(true);
 
     for (QWidget *child : {static_cast<QWidget *>(m_courseList), static_cast<QWidget *>(m_lessonList),
                            static_cast<QWidget *>(m_sentenceList), static_cast<QWidget *>(m_sentenceText),
@@ -262,6 +177,12 @@ QWidget *LearnerWindow::buildListsPanel()
             [this](QListWidgetItem *item) { m_session->chooseCourse(m_courseList->row(item)); });
     connect(m_lessonList, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { m_session->clickLesson(m_lessonList->indexOfTopLevelItem(item)); });
+    // The current row, however it was reached, is the sentence the edit controls act on; a click
+    // also plays it once.
+    connect(m_sentenceList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (item)
+            m_session->selectSentence(m_sentenceList->indexOfTopLevelItem(item));
+    });
     connect(m_sentenceList, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { m_session->clickSentence(m_sentenceList->indexOfTopLevelItem(item)); });
     return panel;
@@ -298,97 +219,8 @@ QWidget *LearnerWindow::buildTextPanel()
             [this] { m_session->readAloud(m_answerBox->selectedText()); });
     m_answer = new gui::LearnerAnswerBox(m_answerBox, m_englishLine, m_answerButton, m_readAloudButton,
                                          [this] { return m_session->view(); });
+    connect(m_answer, &gui::LearnerAnswerBox::answerShown, this, [this](bool shown) { m_session->showDictationAnswer(shown); });
     panel->installEventFilter(this);
-    return panel;
-}
-
-QWidget *LearnerWindow::buildOptionsPanel()
-{
-    auto *panel = named(new QWidget, QStringLiteral("Picture3"), QStringLiteral("选项面板"));
-
-    auto *modeFrame = named(new QGroupBox(QStringLiteral("学习模式")), QStringLiteral("Frame1"), QStringLiteral("学习模式"));
-    m_studyMode = new QButtonGroup(this);
-    auto *golden = named(new QRadioButton(QStringLiteral("黄金分割记忆法")), QStringLiteral("Option1(0)"),
-                         QStringLiteral("黄金分割记忆法"));
-    auto *free = named(new QRadioButton(QStringLiteral("随心所欲学习法")), QStringLiteral("Option1(1)"),
-                       QStringLiteral("随心所欲学习法"));
-    m_studyMode->addButton(golden, 0);
-    m_studyMode->addButton(free, 1);
-    m_startDay = named(new QLineEdit, QStringLiteral("Text1"), QStringLiteral("起始日"));
-    m_startDay->setMaximumWidth(60);
-    m_changeStartDay = named(new QPushButton(QStringLiteral("更   改")), QStringLiteral("Command5"), QStringLiteral("更   改"));
-    m_planCounts[0] = makeCombo(QStringLiteral("Combo1(0)"), QStringLiteral("初学次数"), planCountChoices());
-    m_planCounts[1] = makeCombo(QStringLiteral("Combo1(1)"), QStringLiteral("复习次数"), planCountChoices());
-    auto *clearPlan = named(new QPushButton(QStringLiteral("清除记忆记录")), QStringLiteral("Command3"),
-                            QStringLiteral("清除记忆记录"));
-    auto *clearLearned = named(new QPushButton(QStringLiteral("清除已学数量")), QStringLiteral("Command4"),
-                               QStringLiteral("清除已学数量"));
-    // The frames stand one under another, so each is laid out wide and low.
-    auto *modeLayout = new QGridLayout(modeFrame);
-    modeLayout->addWidget(golden, 0, 0, 1, 4);
-    modeLayout->addWidget(free, 0, 4, 1, 4);
-    modeLayout->addWidget(new QLabel(QStringLiteral("从第")), 1, 0);
-    modeLayout->addWidget(m_startDay, 1, 1);
-    modeLayout->addWidget(new QLabel(QStringLiteral("天学起")), 1, 2);
-    modeLayout->addWidget(m_changeStartDay, 1, 3);
-    modeLayout->addWidget(new QLabel(QStringLiteral("初学")), 1, 4);
-    modeLayout->addWidget(m_planCounts[0], 1, 5);
-    modeLayout->addWidget(new QLabel(QStringLiteral("复习")), 1, 6);
-    modeLayout->addWidget(m_planCounts[1], 1, 7);
-    modeLayout->addWidget(clearPlan, 2, 0, 1, 4);
-    modeLayout->addWidget(clearLearned, 2, 4, 1, 4);
-
-    auto *optionFrame = named(new QGroupBox(QStringLiteral("选项设置")), QStringLiteral("Frame2"), QStringLiteral("选项设置"));
-    const QString checkCaptions[4] = {QStringLiteral("显示英文"), QStringLiteral("显示中文"), QStringLiteral("朗读中文"),
-                                      QStringLiteral("中文在前")};
-    auto *optionLayout = new QGridLayout(optionFrame);
-    for (int i = 0; i < 4; ++i) {
-        m_checks[i] = named(new QCheckBox(checkCaptions[i]), QStringLiteral("Check2(%1)").arg(i), checkCaptions[i]);
-        optionLayout->addWidget(m_checks[i], 0, i);
-        connect(m_checks[i], &QCheckBox::clicked, this, [this, i](bool on) { m_session->setCheck(i, on); });
-    }
-    m_plays = makeCombo(QStringLiteral("Combo2"), QStringLiteral("每句播放次数"), playsPerSentenceChoices());
-    m_pause = makeCombo(QStringLiteral("Combo3"), QStringLiteral("间隔秒数"), pauseChoices());
-    optionLayout->addWidget(new QLabel(QStringLiteral("每句播放次数")), 1, 0);
-    optionLayout->addWidget(m_plays, 1, 1);
-    optionLayout->addWidget(new QLabel(QStringLiteral("间隔秒数")), 1, 2);
-    optionLayout->addWidget(m_pause, 1, 3);
-    m_playbackWaveCheck = named(new QCheckBox(QStringLiteral("放音波形图")), QStringLiteral("Check3"), QStringLiteral("放音波形图"));
-    m_recordingWaveCheck = named(new QCheckBox(QStringLiteral("录音波形图")), QStringLiteral("Check1"), QStringLiteral("录音波形图"));
-    optionLayout->addWidget(m_playbackWaveCheck, 2, 0);
-    optionLayout->addWidget(m_recordingWaveCheck, 2, 1);
-    auto *recordingSource = named(new QPushButton(QStringLiteral("选择录音源")), QStringLiteral("Command8"),
-                                  QStringLiteral("选择录音源"));
-    optionLayout->addWidget(recordingSource, 2, 2, 1, 2);
-    // Only a release with the mouse (or the keyboard's toggle) changes an option.
-    connect(m_playbackWaveCheck, &QCheckBox::clicked, this, [this](bool on) { m_session->setWaveOption(true, on); });
-    connect(m_recordingWaveCheck, &QCheckBox::clicked, this, [this](bool on) { m_session->setWaveOption(false, on); });
-    connect(recordingSource, &QPushButton::clicked, m_session.get(), &LearnerSession::openRecordingSource);
-
-    auto *orderFrame = named(new QGroupBox(QStringLiteral("播放顺序")), QStringLiteral("Frame3"), QStringLiteral("播放顺序"));
-    m_order = new QButtonGroup(this);
-    auto *sequential = named(new QRadioButton(QStringLiteral("顺序播放")), QStringLiteral("Option3(0)"), QStringLiteral("顺序播放"));
-    auto *random = named(new QRadioButton(QStringLiteral("随机播放")), QStringLiteral("Option3(1)"), QStringLiteral("随机播放"));
-    m_order->addButton(sequential, 0);
-    m_order->addButton(random, 1);
-    auto *orderLayout = new QHBoxLayout(orderFrame);
-    orderLayout->addWidget(sequential);
-    orderLayout->addWidget(random);
-
-    // Placed by the layout (layOutWindow), each centred in the panel.
-    m_optionFrames = {modeFrame, optionFrame, orderFrame};
-    for (QGroupBox *frame : m_optionFrames)
-        frame->setParent(panel);
-
-    connect(m_studyMode, &QButtonGroup::idClicked, this, [this](int id) { m_session->chooseStudyMode(id == 0); });
-    connect(m_changeStartDay, &QPushButton::clicked, this, [this] { m_session->changeStartDay(m_startDay->text()); });
-    connect(m_planCounts[0], &QComboBox::textActivated, m_session.get(), &LearnerSession::chooseFirstStudyCount);
-    connect(m_planCounts[1], &QComboBox::textActivated, m_session.get(), &LearnerSession::chooseReviewCount);
-    connect(clearPlan, &QPushButton::clicked, m_session.get(), &LearnerSession::clearPlanProgress);
-    connect(clearLearned, &QPushButton::clicked, m_session.get(), &LearnerSession::clearLearnedCounts);
-    connect(m_plays, &QComboBox::textActivated, m_session.get(), &LearnerSession::choosePlaysPerSentence);
-    connect(m_pause, &QComboBox::textActivated, m_session.get(), &LearnerSession::choosePause);
-    connect(m_order, &QButtonGroup::idClicked, this, [this](int id) { m_session->chooseOrder(id == 1); });
     return panel;
 }
 
@@ -409,7 +241,6 @@ void LearnerWindow::bindSession()
     connect(s, &LearnerSession::answerChanged, this, &LearnerWindow::refreshAnswer);
     connect(s, &LearnerSession::fullTextSelection, this, [this](int start, int length) { m_answerBox->select(start, length); });
     connect(s, &LearnerSession::openExternally, this, &LearnerWindow::openExternally);
-    connect(s, &LearnerSession::quitRequested, this, &QWidget::close);
     connect(s, &LearnerSession::miniLinesChanged, this, &LearnerWindow::refreshMiniLines);
     connect(s, &LearnerSession::miniRequested, this, [this] {
         m_captionBar->open();
@@ -436,6 +267,15 @@ void LearnerWindow::showFromCaptionBar()
     show();
     raise();
     activateWindow();
+}
+
+void LearnerWindow::bringBack()
+{
+    if (m_captionBar->isVisible())
+        m_captionBar->close();
+    showFromCaptionBar();
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
 }
 
 void LearnerWindow::changeEvent(QEvent *event)
@@ -465,7 +305,7 @@ void LearnerWindow::setUpVolumeSliders()
     if (!m_media.mixer)
         return;
     m_volume = std::make_unique<clsVolume>(std::move(m_media.mixer), m_messages);
-    m_volumeSliders->bind(*m_volume);
+    m_toolbar->volumeSliders()->bind(*m_volume);
 }
 
 // ---------------------------------------------------------------- drawing the session's state
@@ -477,22 +317,7 @@ void LearnerWindow::refreshState()
     m_panels->setCurrentWidget(s.panel() == LearnerPanel::Lists  ? m_listsPanel
                                : s.panel() == LearnerPanel::Text ? m_textPanel
                                                                   : m_optionsPanel);
-    const char16_t *viewKey = u"句库";
-    switch (s.view()) {
-    case LearnerView::Lists: viewKey = u"句库"; break;
-    case LearnerView::Browse: viewKey = u"浏览"; break;
-    case LearnerView::Dictation: viewKey = u"听写"; break;
-    case LearnerView::FullText: viewKey = u"全文"; break;
-    case LearnerView::Exercise: viewKey = u"习题"; break;
-    }
-    auto action = [this](const char16_t *key) { return m_toolbar->findChild<QAction *>(QString::fromUtf16(key)); };
-    action(viewKey)->setChecked(true);
-    action(u"播放")->setChecked(s.toolbar().playPressed);
-    action(u"播放")->setEnabled(s.toolbar().playEnabled);
-    action(u"上句")->setEnabled(s.toolbar().sentenceStepsEnabled);
-    action(u"下句")->setEnabled(s.toolbar().sentenceStepsEnabled);
-    action(u"前课")->setVisible(s.toolbar().lessonStepsVisible);
-    action(u"后课")->setVisible(s.toolbar().lessonStepsVisible);
+    m_toolbar->refresh(s.toolbar(), s.view());
 
     const TextPanelState &t = s.textPanel();
     m_answerBox->setVisible(t.answer != AnswerPlacement::Hidden);
@@ -503,24 +328,7 @@ void LearnerWindow::refreshState()
     m_readAloudButton->setVisible(t.readAloudVisible);
     layoutTextPanel();
 
-    const LearnerOptions &o = s.options();
-    const QSignalBlocker blockMode(m_studyMode);
-    m_studyMode->button(o.goldenSection ? 0 : 1)->setChecked(true);
-    m_planCounts[0]->setCurrentText(o.firstStudyCount);
-    m_planCounts[1]->setCurrentText(o.reviewCount);
-    for (QWidget *w : {static_cast<QWidget *>(m_planCounts[0]), static_cast<QWidget *>(m_planCounts[1]),
-                       static_cast<QWidget *>(m_changeStartDay)})
-        w->setEnabled(o.goldenSection);
-    if (!m_startDay->hasFocus())
-        m_startDay->setText(o.startDay);
-    for (int i = 0; i < 4; ++i)
-        m_checks[i]->setChecked(o.checks[i]);
-    m_checks[3]->setEnabled(o.chineseFirstEnabled);
-    m_plays->setCurrentText(o.playsPerSentence);
-    m_pause->setCurrentText(o.pauseSeconds);
-    m_order->button(o.randomOrder ? 1 : 0)->setChecked(true);
-    m_playbackWaveCheck->setChecked(o.playbackWave);
-    m_recordingWaveCheck->setChecked(o.recordingWave);
+    m_optionsPanel->refresh(s.options());
 }
 
 void LearnerWindow::refreshLines()
@@ -570,6 +378,9 @@ void LearnerWindow::refreshLessonList()
 
 void LearnerWindow::refreshSentenceLists()
 {
+    // Filling the lists moves their current rows; the session's selection is shown, not changed.
+    const QSignalBlocker blockSentences(m_sentenceList);
+    const QSignalBlocker blockDeleted(m_deletedList);
     m_sentenceList->clear();
     m_deletedList->clear();
     QList<QTreeWidgetItem *> items;
@@ -589,6 +400,7 @@ void LearnerWindow::refreshSentenceLists()
 
 void LearnerWindow::selectSentenceRow(int row)
 {
+    const QSignalBlocker block(m_sentenceList);
     if (QTreeWidgetItem *item = m_sentenceList->topLevelItem(row)) {
         m_sentenceList->setCurrentItem(item);
         m_sentenceList->scrollToItem(item);
@@ -613,6 +425,10 @@ void LearnerWindow::refreshAnswer()
     switch (t.content) {
     case AnswerContent::Empty:
     case AnswerContent::Mask:
+        // Plain text in the box's own font: nothing of an exercise or the full text shown before
+        // lingers in the mask's format, so the typed letters look like the mask they fill in.
+        m_answerBox->clear();
+        m_answerBox->setCurrentCharFormat(QTextCharFormat());
         m_answerBox->setText(m_session->answerText());
         break;
     case AnswerContent::FullText: {
@@ -679,8 +495,8 @@ void LearnerWindow::bindWaveforms()
     connect(voice, &OwnVoice::playButtonChanged, this, &LearnerWindow::refreshOwnVoiceButtons);
     connect(m_recordingView, &WaveView::pressed, voice, &OwnVoice::clickView);
     connect(m_recordingView, &WaveView::doubleClicked, voice, &OwnVoice::doubleClickView);
-    QAction *record = m_toolbar->findChild<QAction *>(QStringLiteral("录音机"));
-    QAction *play = m_toolbar->findChild<QAction *>(QStringLiteral("放音"));
+    QAction *record = m_toolbar->action(QStringLiteral("录音机"));
+    QAction *play = m_toolbar->action(QStringLiteral("放音"));
     connect(record, &QAction::triggered, voice, [voice](bool down) {
         if (down)
             voice->startRecording();
@@ -698,7 +514,7 @@ void LearnerWindow::bindWaveforms()
 void LearnerWindow::refreshOwnVoiceButtons()
 {
     const OwnVoice *voice = m_session->ownVoice();
-    QAction *play = m_toolbar->findChild<QAction *>(QStringLiteral("放音"));
+    QAction *play = m_toolbar->action(QStringLiteral("放音"));
     play->setChecked(voice->playButtonDown());
     play->setEnabled(voice->playButtonEnabled());
 }
@@ -736,8 +552,8 @@ learner_layout::Input LearnerWindow::layoutInput() const
     input.answerPlace = m_session->textPanel().answer == AnswerPlacement::Page ? learner_layout::AnswerPlace::Page
                                                                                : learner_layout::AnswerPlace::Dictation;
     input.answerMinHeightTwips = toTwips(m_answerBox->fontMetrics().height() + 12);
-    for (std::size_t i = 0; i < m_optionFrames.size(); ++i) {
-        const QSize wanted = m_optionFrames[i]->sizeHint();
+    for (std::size_t i = 0; i < m_optionsPanel->frames().size(); ++i) {
+        const QSize wanted = m_optionsPanel->frames()[i]->sizeHint();
         input.optionFrameSizesTwips[i] = QSize(toTwips(wanted.width()), toTwips(wanted.height()));
     }
     return input;
@@ -785,10 +601,10 @@ void LearnerWindow::layOutWindow()
             w->setGeometry(toPixels(l.label8[i]));
 
     const QPoint optionsOffset = toPixels(l.picture3).topLeft() - toPixels(l.picture1).topLeft();
-    for (std::size_t i = 0; i < m_optionFrames.size(); ++i)
-        m_optionFrames[i]->setGeometry(toPixels(l.optionFrames[i]).translated(optionsOffset));
+    for (std::size_t i = 0; i < m_optionsPanel->frames().size(); ++i)
+        m_optionsPanel->frames()[i]->setGeometry(toPixels(l.optionFrames[i]).translated(optionsOffset));
     layoutTextPanel();
-    layOutToolbar(l);
+    m_toolbar->layOut(l);
 
     // The cached images are drawn again only when their view's width changed.
     const int playbackTwips = toTwips(m_playbackView->width());
@@ -801,28 +617,6 @@ void LearnerWindow::layOutWindow()
     if (voice && recordingTwips != voice->viewWidthTwips()) {
         voice->setViewWidthTwips(recordingTwips);
         redrawOwnVoice();
-    }
-}
-
-void LearnerWindow::layOutToolbar(const learner_layout::Layout &l)
-{
-    const int x0 = m_toolbar->x(); // the formulas count x from the client's left
-    const int height = m_toolbar->height();
-    const int sliderWidth = toPixels(learner_layout::SliderWidthTwips);
-    m_speakerSlider->setGeometry(toPixels(l.masterSliderLeftTwips) - x0, 2, sliderWidth, height - 4);
-    m_micSlider->setGeometry(toPixels(l.micSliderLeftTwips) - x0, 2, sliderWidth, height - 4);
-    // The buttons keep left of the sliders (further ones go behind the toolbar's extension).
-    const int reserved = std::max(0, m_toolbar->width() - m_speakerSlider->x() + 4);
-    if (m_toolbar->contentsMargins().right() != reserved)
-        m_toolbar->setContentsMargins(0, 0, reserved, 0);
-    m_toolbarLines->setGeometry(m_toolbar->rect());
-    m_toolbarLines->setLines({toPixels(l.toolbarLineRightTwips[0]) - x0, toPixels(l.toolbarLineRightTwips[1]) - x0,
-                              toPixels(l.toolbarLineRightTwips[2]) - x0},
-                             {toPixels(l.toolbarEdgeXTwips[0]) - x0, toPixels(l.toolbarEdgeXTwips[1]) - x0});
-    m_toolbarLines->raise();
-    for (QSlider *slider : {m_speakerSlider, m_micSlider}) {
-        slider->raise();
-        slider->show();
     }
 }
 

@@ -24,7 +24,6 @@
 #include <memory>
 
 class QAction;
-class QActionGroup;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -36,9 +35,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QSlider;
 class QStackedWidget;
-class QToolBar;
 class QTreeWidget;
 
 namespace lirra::gui {
@@ -47,9 +44,9 @@ class MenuDecoration;
 
 namespace lirra {
 
+class LearnerOptionsPanel;
+class LearnerToolbar;
 class ThreadPoolRunner;
-class ToolbarFrameLines;
-class VolumeSliderBinder;
 
 namespace gui {
 class AnswerBox;
@@ -69,6 +66,7 @@ struct LearnerMedia {
     std::unique_ptr<Mp3Decoder> decoder;                // the lesson sound's waveform copy
     std::unique_ptr<MultimediaControl> recordingControl; // MMControl2, the own voice
     FileDialogPort *dialogs = nullptr;                   // "导出字幕"; null: the desktop's own
+    Clock *clock = nullptr;                              // null: the system's
 };
 
 class LearnerWindow : public QMainWindow {
@@ -80,6 +78,9 @@ public:
 
     // Window load after the window is shown: volume sliders, course, settings, today's task.
     void load();
+    // A second start asked for the learner: the window comes back, also from behind the caption
+    // bar (which closes) or from the task bar.
+    void bringBack();
 
     LearnerSession &session() { return *m_session; }
     // The decoration of this window's pop-up menus (on from load to close).
@@ -95,7 +96,6 @@ private:
     void buildToolbar();
     QWidget *buildListsPanel();
     QWidget *buildTextPanel();
-    QWidget *buildOptionsPanel();
     void bindSession();
     void setUpVolumeSliders();
 
@@ -116,7 +116,6 @@ private:
     void bindWaveforms();
     void applyWaveOptions();
     void layOutWindow();
-    void layOutToolbar(const learner_layout::Layout &layout);
     learner_layout::Input layoutInput() const;
     void redrawLessonWave();
     void redrawOwnVoice();
@@ -130,33 +129,26 @@ private:
     MessageSink &m_messages;
     std::unique_ptr<LauncherPort> m_launcher;
     std::unique_ptr<FileDialogPort> m_ownDialogs;
-    QComboBox *m_speedCombo = nullptr;
     std::unique_ptr<ThreadPoolRunner> m_waveRunner; // outlives the session, whose reads it runs
     QtTimerFactory m_timers;
-    SystemClock m_clock;
+    SystemClock m_systemClock;
+    Clock &m_clock;
     SystemTimeOfDay m_timeOfDay;
     StdRandomSource m_random;
     std::unique_ptr<LearnerSession> m_session;
     std::unique_ptr<clsVolume> m_volume;
     gui::MenuDecoration *m_menuDecoration = nullptr;
 
-    QToolBar *m_toolbar = nullptr;
-    QActionGroup *m_viewGroup = nullptr;
-    VolumeSliderBinder *m_volumeSliders = nullptr;
-    QSlider *m_speakerSlider = nullptr;
-    QSlider *m_micSlider = nullptr;
-    ToolbarFrameLines *m_toolbarLines = nullptr;
+    LearnerToolbar *m_toolbar = nullptr;
     QStackedWidget *m_panels = nullptr;
     WaveView *m_playbackView = nullptr;  // Picture4
     WaveView *m_recordingView = nullptr; // Picture6
     QLabel *m_recordingLabel = nullptr;  // Label9
-    QCheckBox *m_playbackWaveCheck = nullptr;  // Check3
-    QCheckBox *m_recordingWaveCheck = nullptr; // Check1
     QFrame *m_splitter = nullptr;              // picSplit
     int m_splitterLeftTwips = learner_layout::FirstSplitterLeftTwips;
     QWidget *m_listsPanel = nullptr;
     QWidget *m_textPanel = nullptr;
-    QWidget *m_optionsPanel = nullptr;
+    LearnerOptionsPanel *m_optionsPanel = nullptr;
     QListWidget *m_courseList = nullptr;
     QTreeWidget *m_lessonList = nullptr;
     QTreeWidget *m_sentenceList = nullptr;
@@ -170,17 +162,8 @@ private:
     QFrame *m_thinLine = nullptr;
     QPushButton *m_answerButton = nullptr;
     QPushButton *m_readAloudButton = nullptr;
-    QButtonGroup *m_studyMode = nullptr;
-    QLineEdit *m_startDay = nullptr;
-    QPushButton *m_changeStartDay = nullptr;
-    QComboBox *m_planCounts[2] = {nullptr, nullptr};
-    QCheckBox *m_checks[4] = {nullptr, nullptr, nullptr, nullptr};
     std::unique_ptr<CaptionBar> m_captionBar; // goodgirl22, no parent
     bool m_closing = false;
-    QComboBox *m_plays = nullptr;
-    QComboBox *m_pause = nullptr;
-    QButtonGroup *m_order = nullptr;
-    std::array<QGroupBox *, 3> m_optionFrames{}; // "学习模式", "选项设置", "播放顺序"
 };
 
 } // namespace lirra

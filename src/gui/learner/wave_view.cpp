@@ -21,8 +21,6 @@ WaveView::WaveView(const QString &objectName, const QString &imageName, const QS
     setCursor(Qt::PointingHandCursor);
 }
 
-int WaveView::widthTwips() const { return width() * TwipsPerPixel; }
-
 void WaveView::drawColumns(const QList<waveform::WaveColumn> &columns)
 {
     m_image = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
