@@ -14,7 +14,7 @@
 #include "core/recorder/input_box_port.h"
 #include "core/recorder/mci_interpreter.h"
 #include "core/recorder/recorder_session.h"
-#include "core/recorder/wall_clock.h"
+#include "core/common/wall_clock.h"
 #include "media/alsa/alsa_mixer.h"
 
 #include <QCoreApplication>
@@ -59,6 +59,7 @@ public:
     QString ask(const QString &, const QString &, const QString &) override { return {}; }
     bool openUrl(const QUrl &) override { return false; }
     bool startProgram(const QString &, const QStringList &) override { return false; }
+    void showManualPage(const QString &) override {}
 };
 
 void tickBench(int minutes)

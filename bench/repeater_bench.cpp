@@ -126,7 +126,7 @@ int main(int argc, char **argv)
                 static_cast<long long>(window.controller().document().nodeCount()), opening.nsecsElapsed() / 1e6);
 
     RepeaterController &c = window.controller();
-    // Record position of a lesson; inserted nodes move the later ones.
+    // Record position of a lesson.
     const auto lessonPosition = [&](int lesson) { return c.document().tree().childrenOf(-1)[size_t(lesson)]; };
     const auto select = [&](qsizetype position) { c.selectNode(position + 1); };
 
@@ -140,13 +140,13 @@ int main(int argc, char **argv)
     print("selectNode: a lesson",
           measure([&](int i) { select(lessonPosition(200 + i) + 2); }, [&](int i) { select(lessonPosition(800 + i)); }),
           16);
-    print("insertNode (structural edit, tree reset, selectNode)",
-          measure([&](int i) { select(lessonPosition(300 + i) + 4); }, [&](int) { c.insertNode(QStringLiteral("009:000")); }),
+    print("moving a mark down (structural edit, tree reset, selectNode)",
+          measure([&](int i) { select(lessonPosition(300 + i) + 4); }, [&](int) { c.moveNodeDown(); }),
           16);
-    print("selectNode just after insertNode",
+    print("selectNode just after moving a mark",
           measure([&](int i) {
               select(lessonPosition(400 + i) + 4);
-              c.insertNode(QStringLiteral("009:000"));
+              c.moveNodeDown();
           },
                   [&](int i) { select(lessonPosition(400 + i) + 2); }),
           16);

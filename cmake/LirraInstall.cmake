@@ -7,13 +7,16 @@ include(GNUInstallDirs)
 set(LIRRA_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/lirra)
 
 install(TARGETS lirra lirra-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The tool's media commands, loaded by the tool from <bin>/../lib/lirra (see tools/CMakeLists.txt).
+# The tool's picture and media commands, loaded by the tool from <bin>/../lib/lirra (see
+# tools/CMakeLists.txt).
+install(TARGETS lirra-tool-picture LIBRARY DESTINATION lib/lirra)
 if(TARGET lirra-tool-media)
   install(TARGETS lirra-tool-decode lirra-tool-media LIBRARY DESTINATION lib/lirra)
 endif()
 install(DIRECTORY ${LIRRA_DEMO_DIR}/ DESTINATION ${LIRRA_SHARE_DIR}/demo)
 if(EXISTS ${CMAKE_SOURCE_DIR}/scripts/install-dictionary.sh)
-  install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/install-dictionary.sh DESTINATION ${LIRRA_SHARE_DIR})
+  install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/install-dictionary.sh ${CMAKE_SOURCE_DIR}/scripts/apt-install.sh
+          DESTINATION ${LIRRA_SHARE_DIR})
 endif()
 
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/lirra-learner.desktop ${CMAKE_SOURCE_DIR}/desktop/lirra-repeater.desktop

@@ -18,7 +18,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Lirra project <lirra@lirra.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-noto-cjk, espeak-ng-data, timgm6mb-soundfont")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pavucontrol, npm")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pavucontrol, qt6-translations-l10n, npm")
 # gzip packs a stripped build in a moment; the package stays small all the same.
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 include(CPack)

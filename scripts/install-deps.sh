@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package the project needs to build, run and test.
-# Idempotent and quick when everything is present: apt runs only for what is missing.
+# Idempotent and quick when everything is present: apt runs only for what is missing, through
+# sudo when a normal user runs it (see apt-install.sh).
 set -euo pipefail
 
 packages=(
@@ -8,11 +9,17 @@ packages=(
   cmake ninja-build g++ pkg-config
   # user interface
   qt6-base-dev libqt6opengl6-dev libgl-dev qt6-qpa-plugins
+  # Qt's own dialogs (file, print, message-box buttons) in Chinese: qtbase_zh_CN.qm
+  qt6-translations-l10n
+  # the desktop's sound settings behind 系统音量, 选择录音源 and the recorder's microphone button
+  pavucontrol
   # media backends
   libmpv-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libespeak-ng-dev espeak-ng-data libsdl2-dev libasound2-dev libfluidsynth-dev timgm6mb-soundfont
   # dictionaries (gzip-compressed StarDict files)
   zlib1g-dev
+  # speech comparison (MFCC features): the FFT
+  libfftw3-dev
   # Chinese must render on a fresh machine
   fonts-noto-cjk
   # headless runs and benchmarks
@@ -21,17 +28,4 @@ packages=(
   desktop-file-utils dpkg-dev file
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-
-if ((${#missing[@]})); then
-  echo "install-deps: installing ${missing[*]}" >&2
-  SUDO=""
-  if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$(dirname "$0")/apt-install.sh" install-deps "${packages[@]}"

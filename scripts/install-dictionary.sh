@@ -45,11 +45,7 @@ if [[ -z "$tool" || ! -x "$tool" ]]; then
 fi
 
 if ! command -v npm >/dev/null; then
-  echo "install-dictionary: installing npm" >&2
-  SUDO=""
-  if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends npm
+  "$here/apt-install.sh" install-dictionary npm
 fi
 
 work="$(mktemp -d)"

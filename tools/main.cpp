@@ -1,6 +1,10 @@
 #include "tool_commands.h"
 
+#include "stats/stats_command.h"
+
 #include <QCoreApplication>
+
+#include <cstring>
 
 namespace {
 
@@ -50,6 +54,12 @@ const Command commands[] = {
      "Find the pauses of a media file (decoded as the repeater decodes it) and print them as JSON:\n"
      "the threshold in dBFS, the gaps [startMs, endMs] and the starts of speech after them.",
      [](const QStringList &a) { return lirra::tool::runMediaCommand("silence", a); }},
+    {"align", "align MEDIA TEXTFILE [--format text|lrc|srt|json] [--library FILE.lrt --lesson NODE]",
+     "Time marks for the sentences of TEXTFILE (plain text or RTF: one sentence a line, or cut\n"
+     "after . ? ! …) computed from MEDIA, its recording: one line per sentence (start, end,\n"
+     "confidence, \"low\" when it is doubtful, text), or LRC, SRT or JSON. With --library, the marks\n"
+     "also go into the lesson of node NODE (its text must be TEXTFILE's, or have no sentences yet).",
+     [](const QStringList &a) { return lirra::tool::runMediaCommand("align", a); }},
     {"subtitles",
      "subtitles import IN.lrc|IN.srt LIBRARY.lrt MEDIA | subtitles export LIBRARY.lrt NODE OUT.lrc|OUT.srt "
      "[--length-ms N] | subtitles export-course COURSE.yin LESSON OUT.srt [--length-ms N]",
@@ -66,6 +76,16 @@ const Command commands[] = {
      "data/all.js, or print the entry the reader's tip shows for WORD (from DICTDIR, else from the\n"
      "folders the program searches).",
      lirra::tool::runDict},
+    {"stats", "stats [COURSE] [--today YYYY-MM-DD] [--png FILE]",
+     "Study statistics from the learner's study log, as JSON: the time heard and the plays of\n"
+     "each day, the current and longest streaks and, for COURSE, each lesson's steps done of the\n"
+     "eight plan days, its sentences heard at least once and the day the plan ends. --png also\n"
+     "draws the calendar of the last twelve months into FILE.",
+     [](const QStringList &a) { return lirra::tool::runStatsCommand(a, {}); }},
+    {"hard", "hard COURSE.yin|LIBRARY.lrt",
+     "Hard sentences: list the sentences marked hard in a course (or a text library) with their\n"
+     "review step and next review date, from the side file beside it (\"<name>.hard\").",
+     lirra::tool::runHard},
     {"help", "help [COMMAND]",
      "Print this help, or the help of one command (also: lirra-tool COMMAND --help).",
      nullptr},
@@ -131,10 +151,25 @@ bool isHelpOption(const QString &argument)
     return argument == QLatin1String("--help") || argument == QLatin1String("-h");
 }
 
+// A drawing command needs a graphical application, which the tool never makes (its other
+// commands load no graphics library): the picture module makes one and runs the command.
+bool drawsPicture(int argc, char **argv)
+{
+    if (argc < 3 || std::strcmp(argv[1], "stats") != 0)
+        return false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--png") == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (drawsPicture(argc, argv))
+        return lirra::tool::runPictureModule(argc, argv);
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2)

@@ -32,12 +32,6 @@ bool reportRead(const QString &path, bool read, const CourseDecoding &decoding, 
     return true;
 }
 
-// Reads without upgrading.
-bool readCourse(const QString &path, CourseDecoding *decoding)
-{
-    QString error;
-    return reportRead(path, readCourseFile(path, decoding, &error), *decoding, error);
-}
 
 // Writes each record as it is read, so that memory stays near the file's size: a first walk over
 // the file's bytes counts the records, a second writes them.
@@ -91,7 +85,7 @@ QString sentenceRows(const QList<SentenceRow> &rows)
 int yinLessons(const QString &path)
 {
     CourseDecoding course;
-    if (!readCourse(path, &course))
+    if (!readCourseReporting(path, &course))
         return 1;
     JsonStream out;
     out.beginObject();
@@ -135,6 +129,12 @@ int yinResave(const QString &path)
 }
 
 } // namespace
+
+bool readCourseReporting(const QString &path, CourseDecoding *decoding)
+{
+    QString error;
+    return reportRead(path, readCourseFile(path, decoding, &error), *decoding, error);
+}
 
 int runYin(const QStringList &arguments)
 {

@@ -1,4 +1,5 @@
 #include "startup/instance_channel.h"
+#include "startup/desktop_session.h"
 #include "startup/real_module1.h"
 
 #include "core/common/song_ti.h"
@@ -28,11 +29,14 @@ int main(int argc, char **argv)
         learnerSilent = true;
     }
 
+    desktopSession::requestDisplayPlatform();
     QApplication app(argc, argv);
     // libmpv needs C number formatting; QApplication sets the locale from the environment.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("lirra"));
+    QApplication::setApplicationVersion(QStringLiteral(LIRRA_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
+    desktopSession::installQtTranslations(app);
     // Lesson texts name 宋体 (SimSun); on this platform the Noto CJK serif face stands in for it.
     QFont::insertSubstitutions(SongTi, {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     QFont::insertSubstitutions(QStringLiteral("SimSun"), {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});

@@ -47,7 +47,7 @@ private slots:
         // … and what nothing links: the xcb platform plugin, fonts, speech data, sound font.
         for (const char *package : {"qt6-qpa-plugins", "fonts-noto-cjk", "espeak-ng-data", "timgm6mb-soundfont"})
             QVERIFY2(fields.contains(package), qPrintable(fields));
-        QVERIFY(fields.contains("Recommends: pavucontrol, npm"));
+        QVERIFY(fields.contains("Recommends: pavucontrol, qt6-translations-l10n, npm"));
         QVERIFY(fields.contains("Maintainer: Lirra project"));
     }
 

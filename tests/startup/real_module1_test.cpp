@@ -3,10 +3,8 @@
 #include "core/repeater/text_library.h"
 #include "gui/learner/learner_window.h"
 #include "gui/repeater/repeater_window.h"
-#include "support/fakes/fake_clip_player.h"
+#include "support/fakes/fake_media_factory.h"
 #include "support/file_bytes.h"
-#include "support/fakes/fake_multimedia_control.h"
-#include "support/fakes/fake_speech_voice.h"
 #include "support/recording_message_sink.h"
 #include "support/temp_env.h"
 
@@ -40,22 +38,11 @@ bool everyToolButtonIsNamed(const QWidget *window)
 }
 } // namespace
 
-// Media fakes for the windows; no mixer, so no "cannot open the mixer" box blocks the test.
-class FakeMediaFactory : public MediaFactory {
-public:
-    std::unique_ptr<ClipPlayer> createClipPlayer() const override { return std::make_unique<test::FakeClipPlayer>(); }
-    std::unique_ptr<MultimediaControl> createMultimediaControl() const override
-    {
-        return std::make_unique<test::FakeMultimediaControl>();
-    }
-    std::unique_ptr<SpeechVoice> createSpeechVoice() const override { return std::make_unique<test::FakeSpeechVoice>(); }
-    std::unique_ptr<Mixer> createMixer() const override { return nullptr; }
-};
 } // namespace
 
 class RealModule1Test : public QObject {
     Q_OBJECT
-    const FakeMediaFactory media;
+    const test::FakeMediaFactory media;
 private slots:
     void commandLineTail_data()
     {

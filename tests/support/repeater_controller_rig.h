@@ -9,6 +9,8 @@
 #include "support/fakes/fake_launcher.h"
 #include "support/fakes/fake_lesson_text.h"
 #include "support/fakes/fake_mp3_decoder.h"
+#include "support/manual_clock.h"
+#include "support/manual_timer.h"
 #include "support/recording_message_sink.h"
 #include "support/temp_env.h"
 
@@ -27,7 +29,9 @@ struct RepeaterControllerRig {
     FakeLauncher launcher;
     FakeClipPlayer player;
     FakeMp3Decoder decoder;
-    RepeaterController c{env.paths, settings, sink, dialogs, texts, launcher, player, &decoder};
+    ManualTimerFactory timers;
+    ManualClock clock;
+    RepeaterController c{env.paths, settings, sink, dialogs, texts, launcher, player, &decoder, timers, clock};
 
     RepeaterControllerRig() { env.paths.ensureFolders(); }
 

@@ -48,6 +48,7 @@ QString AppPaths::planFilePath(const QString &courseName) const
     return courseMediaFolder(courseName) + QStringLiteral("/fuduplan.ini");
 }
 QString AppPaths::mediaFolder() const { return m_data + QStringLiteral("/media"); }
+QString AppPaths::studyLogPath() const { return m_data + QStringLiteral("/study.log"); }
 QString AppPaths::repeaterScratchWav() const { return m_cache + QStringLiteral("/mp3file.wav"); }
 QString AppPaths::learnerScratchWav() const { return m_cache + QStringLiteral("/mp3towavfile.wav"); }
 QString AppPaths::recorderWav() const { return m_cache + QStringLiteral("/recorder.wav"); }

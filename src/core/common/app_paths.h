@@ -29,6 +29,7 @@ public:
     QString exportCoursePath() const;   // yinfile/media.yin, the repeater's export
     QString planFilePath(const QString &courseName) const; // <data>/<name>/fuduplan.ini
     QString mediaFolder() const;        // data folder + "/media", first folder of media dialogs
+    QString studyLogPath() const;       // data folder + "/study.log", the learner's log of plays
     QString repeaterScratchWav() const; // cache folder + "/mp3file.wav"
     QString learnerScratchWav() const;  // cache folder + "/mp3towavfile.wav"
     QString recorderWav() const;        // cache folder + "/recorder.wav"

@@ -1,7 +1,5 @@
 #include "core/common/web_address.h"
 
-#include "core/common/settings_store.h"
-
 namespace lirra {
 
 std::optional<QUrl> webAddress(const QString &text)
@@ -11,12 +9,6 @@ std::optional<QUrl> webAddress(const QString &text)
         && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
         return url;
     return std::nullopt;
-}
-
-std::optional<QUrl> homePageAddress(const SettingsStore &settings)
-{
-    return webAddress(settings.get(QStringLiteral("mirlet"), QStringLiteral("Startup"), QStringLiteral("homepage"),
-                                   productHomePage()));
 }
 
 } // namespace lirra

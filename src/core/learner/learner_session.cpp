@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include <limits>
+#include <utility>
 
 namespace lirra {
 
@@ -17,25 +18,9 @@ const QString Tavo = QStringLiteral("tavo");
 const QString BookBoot = QStringLiteral("bookboot");
 const QString CaptionFree = QStringLiteral("Lirra之音 V3.1　　　 课程：");
 const QString CaptionPlan = QStringLiteral("Lirra之音 V3.1　　　第 ");
-const QString DateTitle = QStringLiteral("修改日期");
 // The course in use by its file name; "file1" keeps its position in the list for older settings.
 const QString CourseFileKey = QStringLiteral("file1name");
 
-// A whole number of decimal digits only; nullopt for anything else (empty, signs, blanks).
-std::optional<qint64> wholeNumber(const QString &text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    qint64 value = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        value = std::min<qint64>(value * 10 + (c.unicode() - '0'), std::numeric_limits<qint32>::max());
-    }
-    return value;
-}
-
-QString oneOrZero(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 } // namespace
 
 LearnerSession::LearnerSession(const LearnerPorts &ports, QObject *parent)
@@ -111,6 +96,7 @@ void LearnerSession::openCourse()
         // An unreadable plan file leaves all progress at 0; the file itself is left alone.
         loadPlanFile(m_ports.paths.planFilePath(m_courseName), &m_plan);
     }
+    emit courseOpened();
     emit lessonListChanged();
     emit sentenceListsChanged();
     emit waveOptionsChanged();
@@ -199,12 +185,16 @@ void LearnerSession::unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    m_review = nullptr; // the window goes: nothing is opened again
     closeCourse();
 }
 
 void LearnerSession::closeCourse()
 {
     m_firstPlay->stop();
+    // An own-voice take being recorded is kept, as its button coming up would keep it.
+    if (m_ownVoice && m_ownVoice->isRecording())
+        m_ownVoice->stopRecording();
     m_loop->stopAll();
     m_ports.control.mci_command(QStringLiteral("close"));
     m_lessonWave->close();
@@ -314,6 +304,10 @@ bool LearnerSession::planCheck()
 
 void LearnerSession::beginPlay()
 {
+    if (m_review) {
+        m_review->reviewPlayStarted(m_loop->selectedRow());
+        return;
+    }
     if (m_loop->view() == LearnerView::FullText) {
         const QString english = m_loop->rows().value(m_loop->selectedRow()).english;
         const int start = m_fullText.findEnglish(english);
@@ -325,6 +319,11 @@ void LearnerSession::beginPlay()
 bool LearnerSession::showCaption()
 {
     const QString lessonName = m_lessonRows.value(m_selectedLesson).name;
+    if (m_review) {
+        m_caption = Caption + QStringLiteral("　　　") + m_review->reviewCaption() + QStringLiteral("　　课程：") + lessonName;
+        emit stateChanged();
+        return true;
+    }
     if (!m_options.goldenSection) {
         m_caption = CaptionFree + lessonName;
         emit stateChanged();
@@ -357,7 +356,8 @@ void LearnerSession::playCounted()
     const bool dictation = m_loop->view() == LearnerView::Dictation;
     const bool counts = !dictation || m_dictationStepToCount;
     m_dictationStepToCount = false;
-    if (!counts || !m_options.goldenSection || !isPlanLessonSelected())
+    // A review's plays raise the learned counts and reach the study log, never the plan.
+    if (!counts || m_review || !m_options.goldenSection || !isPlanLessonSelected())
         return;
     m_plan.countPlay();
     m_caption = planCaption(m_plan.currentSlot(), sentenceCounts());
@@ -378,6 +378,8 @@ void LearnerSession::sentenceAdvanced(int row)
 {
     showSentenceText(row);
     emit sentenceSelected(row);
+    if (m_review)
+        m_review->reviewRoundEnded(row);
 }
 
 void LearnerSession::showSentenceText(int row)
@@ -411,6 +413,59 @@ void LearnerSession::clickSentence(int row)
     m_loop->playRowOnce(row);
     emit sentenceSelected(m_loop->selectedRow());
     resetBoundaryShift();
+}
+
+// ---------------------------------------------------------------- review of chosen sentences
+
+void LearnerSession::beginReview(ReviewHost *host)
+{
+    if (m_loop->view() == LearnerView::Exercise)
+        copyExerciseBack();
+    if (!m_review) {
+        m_lessonBeforeReview = m_selectedLesson;
+        m_sentenceBeforeReview = m_loop->selectedRow();
+    }
+    m_review = host;
+    m_firstPlay->stop();
+    m_loop->stopAll();
+    m_panel = LearnerPanel::Review;
+    m_loop->setView(LearnerView::Browse);
+    m_loop->setSinglePlay(false);
+    m_loop->resetRepeatCount();
+    m_loop->setLinesVisible(true, true);
+    m_textPanel.readAloudVisible = false;
+    m_toolbar.playEnabled = true;
+    m_toolbar.sentenceStepsEnabled = true;
+    emit stateChanged();
+}
+
+void LearnerSession::openReviewLesson(int lessonRow, QList<SentenceRow> rows, bool queuePlay)
+{
+    if (!m_review)
+        return;
+    openLesson(lessonRow, queuePlay);
+    m_loop->replaceRows(std::move(rows), 0);
+    showSentenceText(m_loop->selectedRow());
+    emit sentenceListsChanged();
+}
+
+void LearnerSession::endReview()
+{
+    ReviewHost *host = m_review;
+    if (!host)
+        return;
+    m_review = nullptr;
+    m_firstPlay->stop();
+    m_loop->stopAll();
+    m_panel = LearnerPanel::Lists;
+    if (m_lessonBeforeReview >= 0) {
+        openLesson(m_lessonBeforeReview, false);
+        m_loop->selectRow(m_sentenceBeforeReview);
+        showSentenceText(m_loop->selectedRow());
+        emit sentenceSelected(m_loop->selectedRow());
+    }
+    host->reviewEnded();
+    emit stateChanged();
 }
 
 // ---------------------------------------------------------------- answer box
@@ -474,28 +529,24 @@ void LearnerSession::readAloud(const QString &selectedText)
                           selectedText + m_ports.timeOfDay.now().toString(QStringLiteral("HH:mm:ss")));
 }
 
-QString LearnerSession::helpFilePath() const
-{
-    return QDir(m_ports.paths.dataFolder()).filePath(QStringLiteral("lirvoice.chm"));
-}
-
-QString LearnerSession::homePageAddress() const
-{
-    return m_ports.settings.get(QStringLiteral("mirlet"), QStringLiteral("Startup"), QStringLiteral("homepage"));
-}
-
 // ---------------------------------------------------------------- course choice and saving
 
 void LearnerSession::chooseCourse(int position)
 {
     if (m_unloaded || position < 0 || position >= m_courseFiles.size() || position == m_coursePosition)
         return;
+    // A review belongs to the course it reviews: it ends without opening its lesson again.
+    ReviewHost *review = std::exchange(m_review, nullptr);
+    if (review)
+        m_panel = LearnerPanel::Lists;
     closeCourse();
     m_coursePosition = position;
     m_courseName = courseNameOfFile(m_courseFiles[position]);
     m_ports.settings.save(Tavo, BookBoot, QStringLiteral("file1"), QString::number(position));
     m_ports.settings.save(Tavo, BookBoot, CourseFileKey, m_courseFiles[position]);
     openCourse();
+    if (review)
+        review->reviewEnded();
 }
 
 void LearnerSession::saveCourseSetting(const QString &key, const QString &value)
@@ -533,147 +584,6 @@ bool LearnerSession::savePlanReporting()
 void LearnerSession::tell(const QString &text, const QString &title)
 {
     m_ports.messages.showMessage(text, title, MessageIcon::Information);
-}
-
-// ---------------------------------------------------------------- options panel
-
-void LearnerSession::chooseStudyMode(bool goldenSection)
-{
-    const bool switchedOn = goldenSection && !m_options.goldenSection;
-    m_options.goldenSection = goldenSection;
-    saveCourseSetting(QStringLiteral("option10"), oneOrZero(goldenSection));
-    saveCourseSetting(QStringLiteral("option11"), oneOrZero(!goldenSection));
-    m_toolbar.lessonStepsVisible = !goldenSection;
-    emit stateChanged();
-    // The plan decides the lesson from now on: today's task is open before any view is chosen.
-    if (switchedOn)
-        chooseTask();
-}
-
-void LearnerSession::chooseFirstStudyCount(const QString &text)
-{
-    if (!planCountChoices().contains(text))
-        return;
-    m_options.firstStudyCount = text;
-    saveCourseSetting(QStringLiteral("combotext0"), text);
-}
-
-void LearnerSession::chooseReviewCount(const QString &text)
-{
-    if (!planCountChoices().contains(text))
-        return;
-    m_options.reviewCount = text;
-    saveCourseSetting(QStringLiteral("combotext1"), text);
-}
-
-void LearnerSession::changeStartDay(const QString &text)
-{
-    m_options.startDay = text;
-    const std::optional<qint64> day = wholeNumber(text);
-    const qint64 lastDay = m_plan.lessonCount() + StudyDayOffsets.back();
-    if (!day || *day > lastDay || !m_plan.applyStartDay(int(*day), sentenceCounts(), playCounts())) {
-        tell(QStringLiteral("所设的日期超出计划范围，不能修改！"), DateTitle);
-        return;
-    }
-    saveCourseSetting(QStringLiteral("daytext1"), text);
-    tell(QStringLiteral("已成功修改起始日期！"), DateTitle);
-}
-
-void LearnerSession::clearPlanProgress()
-{
-    const QString title = QStringLiteral("清除记忆记录");
-    m_loop->stopAll();
-    if (!m_ports.messages.askYesNo(QStringLiteral("确实要清除记忆记录吗？"), title))
-        return;
-    m_plan.clearProgress();
-    if (savePlanReporting())
-        tell(QStringLiteral("已成功清除记忆记录数据！"), title);
-    chooseTask();
-}
-
-void LearnerSession::clearLearnedCounts()
-{
-    const QString title = QStringLiteral("清除已学数量");
-    m_loop->stopAll();
-    if (!m_ports.messages.askYesNo(QStringLiteral("确实要清除已学数量吗？"), title))
-        return;
-    for (CourseRecord &record : m_course.records())
-        record.learnedCount = 0;
-    m_lessonRows = fillLessonList(m_course.records());
-    emit lessonListChanged();
-    if (saveCourseReporting())
-        tell(QStringLiteral("已成功清除已学数量！"), title);
-    else if (m_coursePosition >= 0 && !m_course.isWritable())
-        tell(QStringLiteral("课程文件没有完整读入，已学数量只在本次运行中清除，没有写入文件！\n%1")
-                 .arg(QDir::toNativeSeparators(m_course.path())),
-             title);
-    chooseTask();
-}
-
-void LearnerSession::choosePlaysPerSentence(const QString &text)
-{
-    if (!playsPerSentenceChoices().contains(text))
-        return;
-    m_options.playsPerSentence = text;
-    saveCourseSetting(QStringLiteral("combotext2"), text);
-    applyLoopOptions();
-}
-
-void LearnerSession::choosePause(const QString &text)
-{
-    if (!pauseChoices().contains(text))
-        return;
-    m_options.pauseSeconds = text;
-    saveCourseSetting(QStringLiteral("combotext3"), text);
-    applyLoopOptions();
-}
-
-void LearnerSession::setCheck(int box, bool checked)
-{
-    if (box < 0 || box > 3)
-        return;
-    if (box == 3 && !m_options.chineseFirstEnabled)
-        return;
-    m_options.checks[box] = checked;
-    saveCourseSetting(QStringLiteral("Check2%1").arg(box), oneOrZero(checked));
-    if (box == 2) {
-        // 中文在前 follows 朗读中文: enabled and checked with it, disabled and cleared without it.
-        m_options.chineseFirstEnabled = checked;
-        if (m_options.checks[3] != checked) {
-            m_options.checks[3] = checked;
-            saveCourseSetting(QStringLiteral("Check23"), oneOrZero(checked));
-        }
-    }
-    applyLoopOptions();
-    emit stateChanged();
-}
-
-void LearnerSession::setWaveOption(bool playbackView, bool checked)
-{
-    if (playbackView) {
-        m_options.playbackWave = checked;
-        saveCourseSetting(QStringLiteral("Check3"), oneOrZero(checked));
-        m_lessonWave->setDrawing(checked);
-    } else {
-        m_options.recordingWave = checked;
-        saveCourseSetting(QStringLiteral("Check1"), oneOrZero(checked));
-    }
-    emit waveOptionsChanged();
-    m_loop->playSentence();
-}
-
-void LearnerSession::openRecordingSource()
-{
-    if (m_ports.launcher)
-        m_ports.launcher->startProgram(QStringLiteral("pavucontrol"), {QStringLiteral("--tab=4")});
-}
-
-void LearnerSession::chooseOrder(bool random)
-{
-    m_options.randomOrder = random;
-    saveCourseSetting(QStringLiteral("option30"), oneOrZero(!random));
-    saveCourseSetting(QStringLiteral("option31"), oneOrZero(random));
-    applyLoopOptions();
 }
 
 } // namespace lirra

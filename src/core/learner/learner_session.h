@@ -10,6 +10,11 @@
 //
 // Before every message the loop is brought to rest: a message box runs a nested event loop in
 // which status ticks keep coming.
+//
+// The class is written in rooms: learner_session.cpp (course, lessons, plan, the loop's host),
+// learner_session_buttons.cpp (the toolbar's handler table and the hot keys),
+// learner_session_options.cpp (the options panel), learner_session_editing.cpp (the sentence
+// edits) and learner_session_speed.cpp (speed and subtitles).
 
 #include "core/common/app_paths.h"
 #include "core/common/clock.h"
@@ -24,6 +29,7 @@
 #include "core/learner/learner_view.h"
 #include "core/learner/lesson_wave.h"
 #include "core/learner/own_voice.h"
+#include "core/learner/review_host.h"
 #include "core/learner/lesson_list.h"
 #include "core/learner/sentence_loop.h"
 #include "core/learner/study_plan.h"
@@ -61,7 +67,7 @@ struct LearnerPorts {
     FileDialogPort *dialogs = nullptr;  // "导出字幕"; without it nothing is exported
 };
 
-enum class LearnerPanel { Lists, Text, Options };
+enum class LearnerPanel { Lists, Text, Options, Review };
 
 // Where the answer box stands in the text panel.
 enum class AnswerPlacement {
@@ -227,14 +233,24 @@ public:
     // until another sentence, lesson or view.
     void showDictationAnswer(bool shown);
 
+    // -- a review of chosen sentences across the lessons (the hard-sentence review)
+    // While it runs the review panel is shown, the loop plays only the rows given to
+    // openReviewLesson, as in the browse view but never counted for the plan, and the host is
+    // asked around each play. A view button, "小窗口", "前课" or "后课" ends it; the lesson open
+    // before it is then opened again.
+    void beginReview(ReviewHost *host);
+    // Opens a lesson with only the given rows in the loop. queuePlay queues the first play; from
+    // within the host's reviewRoundEnded the loop goes on by itself with its pause.
+    void openReviewLesson(int lessonRow, QList<SentenceRow> rows, bool queuePlay);
+    void endReview();
+    bool reviewing() const { return m_review != nullptr; }
+
     // "Lirra朗读": hands the selected exercise text to the outside reading program.
     void readAloud(const QString &selectedText);
 
-    // Help file and home page, opened by the window with the desktop's handler.
-    QString helpFilePath() const;
-    QString homePageAddress() const;
-
 signals:
+    // A course was read (at the load, or chosen in the list): what is kept beside it is read anew.
+    void courseOpened();
     void stateChanged();         // caption, panels, toolbar, options
     void linesChanged();
     void lessonListChanged();
@@ -243,7 +259,6 @@ signals:
     void learnedChanged(int lessonRow, int sentenceRow);
     void answerChanged();        // the answer box's content (see textPanel().content)
     void fullTextSelection(int start, int length);
-    void openExternally(const QString &pathOrAddress);
     void miniLinesChanged();
     // "小窗口" set up the mini view and played: open the bar and hide the learner window.
     void miniRequested();
@@ -353,6 +368,9 @@ private:
     int m_endShiftTenths = 0;
     int m_selectedDeleted = -1;
     int m_speedTenths = 10;
+    ReviewHost *m_review = nullptr;
+    int m_lessonBeforeReview = -1;
+    int m_sentenceBeforeReview = -1;
 };
 
 } // namespace lirra

@@ -3,7 +3,10 @@
 
 #include "core/learner/learner_session.h"
 
+#include "core/desktop/program_page.h"
+
 #include <QHash>
+#include <QSet>
 
 namespace lirra {
 
@@ -13,8 +16,14 @@ using Handler = void (LearnerSession::*)();
 
 void LearnerSession::press(const QString &key)
 {
-    // Before any button: the exercise on screen goes into its lesson, the buttons a view turned
-    // off come back, a shown dictation answer is hidden again.
+    // Before any button: a button that leaves the review ends it, the exercise on screen goes
+    // into its lesson, the buttons a view turned off come back, a shown dictation answer is
+    // hidden again.
+    static const QSet<QString> keptInReview{QStringLiteral("播放"), QStringLiteral("上句"), QStringLiteral("下句"),
+                                            QStringLiteral("录音机"), QStringLiteral("放音"), QStringLiteral("帮助"),
+                                            QStringLiteral("主页")};
+    if (m_review && !keptInReview.contains(key))
+        endReview();
     if (m_loop->view() == LearnerView::Exercise)
         copyExerciseBack();
     m_textPanel.readAloudVisible = false;
@@ -161,13 +170,16 @@ void LearnerSession::nextSentence()
 
 void LearnerSession::previousLesson() { stepLesson(-1); }
 void LearnerSession::nextLesson() { stepLesson(1); }
-void LearnerSession::openHelp() { emit openExternally(helpFilePath()); }
+void LearnerSession::openHelp()
+{
+    if (m_ports.launcher)
+        showHelp(*m_ports.launcher, m_ports.settings, m_ports.paths.dataFolder(), HelpCaller::Learner);
+}
 
 void LearnerSession::openHomePage()
 {
-    const QString address = homePageAddress();
-    if (!address.isEmpty())
-        emit openExternally(address);
+    if (m_ports.launcher)
+        showProductPage(*m_ports.launcher, m_ports.settings, m_ports.paths.dataFolder(), ProductPage::Home);
 }
 
 bool LearnerSession::hotKey(int key)

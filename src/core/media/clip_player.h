@@ -17,6 +17,10 @@ public:
 
     using QObject::QObject;
 
+    // The one rule for "playing" (the 播放 button, the video window's button, F8): the player
+    // plays, fills its buffer or seeks on its way to playing.
+    static bool countsAsPlaying(int state) { return state == Buffering || state == Playing || state == Seeking; }
+
     // Loads the clip (a file path or an address); playback starts with clip_play. An empty
     // source closes the current clip.
     virtual void clip_set_source(const QString &source) = 0;

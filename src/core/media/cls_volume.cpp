@@ -27,6 +27,16 @@ int clsVolume::meOpenMixer()
     return 0;
 }
 
+std::optional<int> clsVolume::meReadSpeakerVolume()
+{
+    return m_open ? m_mixer->speakerVolume() : std::nullopt;
+}
+
+std::optional<int> clsVolume::meReadMicVolume()
+{
+    return m_open ? m_mixer->micVolume() : std::nullopt;
+}
+
 void clsVolume::setPrSpeakerVolume(int value)
 {
     m_speakerVolume = value;

@@ -26,8 +26,13 @@ public:
     int prMicMaxVolume() const { return m_micMax; }
     int prMicMinVolume() const { return m_micMin; }
 
-    // The last value written (0 before any), never read back from the mixer. Writing stores the
-    // value and sets the mixer; a mixer that refuses is not reported.
+    // What each control holds now, read from the mixer: the value a slider starts at and follows.
+    // nullopt before the mixer is open, and for a control it does not have.
+    std::optional<int> meReadSpeakerVolume();
+    std::optional<int> meReadMicVolume();
+
+    // The last value written (0 before any), not what the mixer holds. Writing stores the value
+    // and sets the mixer; a mixer that refuses is not reported.
     int prSpeakerVolume() const { return m_speakerVolume; }
     void setPrSpeakerVolume(int value);
     int prMicVolume() const { return m_micVolume; }

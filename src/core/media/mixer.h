@@ -23,6 +23,10 @@ public:
     // Sets a volume on every channel; false when the control is missing or refuses.
     virtual bool setSpeakerVolume(int value) = 0;
     virtual bool setMicVolume(int value) = 0;
+    // The volume each control has now (its loudest channel), also after another program changed
+    // it; nullopt when the mixer has no such control or cannot tell.
+    virtual std::optional<int> speakerVolume() = 0;
+    virtual std::optional<int> micVolume() = 0;
 };
 
 } // namespace lirra

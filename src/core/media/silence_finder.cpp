@@ -1,4 +1,5 @@
 #include "core/media/silence_finder.h"
+#include "core/media/silence_levels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,8 +61,6 @@ SilenceReport findSilences(const WavSampleView &view, const SilenceOptions &opti
     const int channels = format.channels;
     const qint64 frameCount = source.count() / channels; // sample frames of the sound
     const qint64 perFrame = std::max<qint64>(1, qint64(format.sampleRateHz) * FrameMs / 1000);
-    report.lengthMs = frameCount * 1000 / format.sampleRateHz;
-    const auto msOfSampleFrame = [&](qint64 sampleFrame) { return sampleFrame * 1000 / format.sampleRateHz; };
 
     // Level of each 10-ms frame: the loudest channel's RMS.
     std::vector<float> levels;
@@ -86,7 +85,20 @@ SilenceReport findSilences(const WavSampleView &view, const SilenceOptions &opti
         }
     }
     view.releasePages();
+    return findSilencesInLevels(levels, perFrame, format.sampleRateHz, frameCount, options);
+}
 
+double levelOfSamplesDb(double sumOfSquares, qint64 samples)
+{
+    return levelDb(sumOfSquares, samples);
+}
+
+SilenceReport findSilencesInLevels(const std::vector<float> &levels, qint64 perFrame, int sampleRateHz,
+                                   qint64 frameCount, const SilenceOptions &options)
+{
+    SilenceReport report;
+    report.lengthMs = frameCount * 1000 / sampleRateHz;
+    const auto msOfSampleFrame = [&](qint64 sampleFrame) { return sampleFrame * 1000 / sampleRateHz; };
     if (levels.empty()) {
         report.noiseFloorDb = SilentLevelDb;
         report.thresholdDb = options.minThresholdDb;

@@ -23,6 +23,12 @@ VolumeSliderRange volumeSliderRange(int minBound, int maxBound)
     return range;
 }
 
+int sliderValueForVolume(int volume)
+{
+    // Rounds toward minus infinity, also for the negative bounds some controls have.
+    return int((qint64(volume) - (volume < 0 ? 1 : 0)) / 2);
+}
+
 int volumeForSliderValue(int sliderValue)
 {
     return int(qBound(qint64(INT_MIN), qint64(sliderValue) * 2, qint64(INT_MAX)));

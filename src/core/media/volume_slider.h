@@ -20,4 +20,8 @@ VolumeSliderRange volumeSliderRange(int minBound, int maxBound);
 // The volume a slider value sets.
 int volumeForSliderValue(int sliderValue);
 
+// The slider value that shows a volume the mixer holds: the value whose volume is nearest below
+// or equal, so showing a volume and then moving nothing writes nothing new.
+int sliderValueForVolume(int volume);
+
 } // namespace lirra

@@ -12,9 +12,6 @@ namespace lirra {
 
 namespace {
 
-constexpr int MinRateHz = 6000;
-constexpr int MaxRateHz = 44100;
-
 bool is(const QString &word, QLatin1StringView keyword)
 {
     return word.compare(keyword, Qt::CaseInsensitive) == 0;

@@ -26,6 +26,10 @@ public:
         std::function<std::unique_ptr<Sequencer>()> makeSequencer;
     };
 
+    // The sample rates a wave-audio device records at; "set" refuses any other.
+    static constexpr int MinRateHz = 6000;
+    static constexpr int MaxRateHz = 44100;
+
     // Takes are kept in scratchFolder while their device is open.
     MciInterpreter(Backends backends, QString scratchFolder);
     ~MciInterpreter() override;

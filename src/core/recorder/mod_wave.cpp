@@ -1,27 +1,14 @@
 #include "core/recorder/mod_wave.h"
 
+#include "core/common/atomic_file.h"
 #include "core/recorder/mci_tokens.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <cmath>
 
 namespace lirra {
 
 namespace {
-
 const QString CrLf = QStringLiteral("\r\n");
-
-bool sameFile(const QString &a, const QString &b)
-{
-    const QFileInfo fa(a);
-    const QFileInfo fb(b);
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return QFileInfo(fa.absoluteFilePath()).absoluteFilePath()
-           == QFileInfo(fb.absoluteFilePath()).absoluteFilePath();
-}
-
 } // namespace
 
 modWave::modWave(CommandStringPort &commands, MessageSink &messages)
@@ -161,48 +148,17 @@ QString modWave::captureStatistics()
 bool modWave::saveCapture(const QString &fileName)
 {
     const QString failure = QStringLiteral("保存文件失败，文件名：") + fileName;
-    // The proposed name of a take recorded with a MIDI file can be that file: never delete it.
-    if (fileName.isEmpty() || (!m_midiFile.isEmpty() && sameFile(fileName, m_midiFile))) {
+    // The proposed name of a take recorded with a MIDI file can be that file: never replace it.
+    if (fileName.isEmpty() || (!m_midiFile.isEmpty() && isSameFile(fileName, m_midiFile))) {
         m_messages.showMessage(failure);
         return false;
     }
-    if (fileExists(fileName))
-        QFile::remove(fileName);
-    QString saveName = fileName;
-    if (fileName.contains(u' ')) {
-        const QString shortName = shortPathOf(fileName);
-        if (shortName != fileName) {
-            m_shortName = shortName;
-            m_longName = fileName;
-            m_pendingRename = true;
-            saveName = shortName;
-        }
-    }
-    return send(QStringLiteral("save capture ") + quoteMciWord(saveName), {failure});
+    return send(QStringLiteral("save capture ") + quoteMciWord(fileName), {failure});
 }
 
 void modWave::closeCapture()
 {
     send(QStringLiteral("close capture"), {QStringLiteral("关闭 MCI 失败！")});
-}
-
-void modWave::finishRename()
-{
-    if (!m_pendingRename)
-        return;
-    QFile::rename(m_shortName, m_longName);
-    m_pendingRename = false;
-    m_shortName.clear();
-}
-
-QString modWave::shortPathOf(const QString &path)
-{
-    return path;
-}
-
-bool modWave::fileExists(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo::exists(path);
 }
 
 } // namespace lirra

@@ -32,9 +32,6 @@ public:
 
     const QString &modeText() const { return m_modeText; }
     const QString &statusText() const { return m_statusText; }
-    bool pendingRename() const { return m_pendingRename; }
-    const QString &shortName() const { return m_shortName; }
-    const QString &longName() const { return m_longName; }
 
     // Block alignment: channels × bits / 8, rounded to a whole number.
     int blockAlignBytes() const;
@@ -50,16 +47,12 @@ public:
     QString captureMode();
     // Builds statusText: length in seconds and bytes, channels, bits and rate.
     QString captureStatistics();
-    // Saves the take as fileName, deleting an existing file of that name first. Refuses (with the
-    // failure message, deleting nothing) a name that is the chosen MIDI file. True on success.
+    // Saves the take as fileName. The device writes the whole file beside the target and only
+    // then puts it in the place of an existing file, so a failed save leaves that file as it was.
+    // File names travel in double quotes: this platform has no short names to fall back on.
+    // Refuses (with the failure message) a name that is the chosen MIDI file. True on success.
     bool saveCapture(const QString &fileName);
     void closeCapture();
-    // Gives a take saved under a short name its long name.
-    void finishRename();
-
-    // The short form of a path. This platform has no short names: the path itself.
-    static QString shortPathOf(const QString &path);
-    static bool fileExists(const QString &path);
 
 private:
     // Sends command; on failure shows each of failureMessages in turn. True on success.
@@ -77,9 +70,6 @@ private:
     QString m_captionPrefix;
     QString m_modeText;
     QString m_statusText;
-    bool m_pendingRename = false;
-    QString m_shortName;
-    QString m_longName;
 };
 
 } // namespace lirra

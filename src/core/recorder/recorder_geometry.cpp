@@ -15,10 +15,25 @@ QRect recorderLoadRectTwips(int screenWidthTwips, int screenHeightTwips)
             LoadWidth, LoadHeight};
 }
 
-RecorderLayout recorderCompactLayout(int screenWidthTwips)
+RecorderLayout recorderCompactLayout(const QRect &availableTwips, const QList<QRect> &keepClearTwips)
 {
-    return {QRect(screenWidthTwips - 2500, 120, CompactWidth, CompactHeight), QPoint(1200, 60),
-            QStringLiteral("＞"), true};
+    QRect bar(availableTwips.left() + availableTwips.width() - 2500, availableTwips.top() + 120, CompactWidth,
+              CompactHeight);
+    // Each move goes down only, so the loop ends; a rectangle met again is passed again.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QRect &clear : keepClearTwips) {
+            if (clear.isValid() && bar.intersects(clear)) {
+                bar.moveTop(clear.bottom() + 1);
+                moved = true;
+            }
+        }
+    }
+    if (bar.bottom() > availableTwips.bottom())
+        bar.moveBottom(availableTwips.bottom());
+    if (bar.top() < availableTwips.top())
+        bar.moveTop(availableTwips.top());
+    return {bar, QPoint(1200, 60), QStringLiteral("＞"), true};
 }
 
 RecorderLayout recorderToggledLayout(const RecorderLayout &current)

@@ -1,10 +1,12 @@
 #include "core/recorder/recorder_session.h"
 
-#include "core/common/web_address.h"
+#include "core/desktop/program_page.h"
+#include "core/desktop/sound_settings.h"
 #include "core/recorder/recorder_texts.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace lirra {
 
@@ -14,6 +16,10 @@ const QString Section = QStringLiteral("StartUp");
 const QString CrLf = QStringLiteral("\r\n");
 constexpr int QuarterHourSecs = 15 * 60;
 constexpr qint64 EmptySliderMaximumMs = 10;
+constexpr int DefaultRateHz = 11025;
+constexpr int DefaultChannels = 1;
+constexpr int DefaultBits = 16;
+const QString Ready = QStringLiteral("Recording is ready\r\nDon't forget to save recording...");
 } // namespace
 
 void RecorderSession::TickFilter::showMessage(const QString &text, const QString &title, MessageIcon icon)
@@ -68,9 +74,18 @@ void RecorderSession::unload()
     if (!m_loaded || m_unloaded)
         return;
     m_unloaded = true;
+    // A take still being recorded when the window closes (also at the end of the desktop session)
+    // is kept: saved as an automatic take is named, in the folder automatic takes go to.
+    if (m_recording) {
+        m_wave.stopCapture();
+        m_stopTime = m_clock.now();
+        m_recording = m_programmedRunning = false;
+        const QString name = QDir(m_saveFolder).filePath(automaticSaveName(m_startTime, m_stopTime));
+        if (m_wave.saveCapture(name))
+            m_waveFileName = name;
+    }
     m_wave.closeCapture();
     writeSettings();
-    m_wave.finishRename();
 }
 
 void RecorderSession::readSettings()
@@ -78,9 +93,25 @@ void RecorderSession::readSettings()
     auto get = [this](const char *key, const QString &fallback) {
         return m_settings.get(App, Section, QString::fromLatin1(key), fallback);
     };
-    m_wave.setCaptureRate(parseCaptureRate(get("Rate", QStringLiteral("11025"))));
-    m_wave.setCaptureChannels(parseCaptureChannels(get("Channels", QStringLiteral("1"))));
-    m_wave.setCaptureBits(parseCaptureBits(get("Resolution", QStringLiteral("16"))));
+    // A value the device would refuse makes every take fail: the default takes its place, and the
+    // user hears of it once; unloading writes the value in use over the stored one.
+    QStringList replaced;
+    auto number = [&](const char *key, int fallback, std::optional<int> (*parse)(const QString &),
+                      const QString &label) {
+        const QString text = get(key, QString::number(fallback));
+        const std::optional<int> value = parse(text);
+        if (value)
+            return *value;
+        replaced << QStringLiteral("%1 %2 → %3").arg(label, text.left(20)).arg(fallback);
+        return fallback;
+    };
+    m_wave.setCaptureRate(number("Rate", DefaultRateHz, parseCaptureRate, QStringLiteral("采样频率")));
+    m_wave.setCaptureChannels(number("Channels", DefaultChannels, parseCaptureChannels, QStringLiteral("声道")));
+    m_wave.setCaptureBits(number("Resolution", DefaultBits, parseCaptureBits, QStringLiteral("采样位数")));
+    if (!replaced.isEmpty() && !m_settingsFallbackShown) {
+        m_settingsFallbackShown = true;
+        m_messages.showMessage(QStringLiteral("保存的录音设置不能使用，已改用默认值：\n") + replaced.join(u'\n'));
+    }
     const QString defaultName = QDir(m_dataFolder).filePath(QStringLiteral("Radio.wav"));
     QString name = get("WaveFileName", defaultName);
     // The stored default of another platform names no place here.
@@ -108,6 +139,8 @@ void RecorderSession::startTake()
     m_wave.applyCaptureFormat();
     m_wave.startCapture();
     m_recording = true;
+    // A playback that ended by itself left the flag set; this take's stop must show its length.
+    m_playing = false;
     m_stopEnabled = true;
     m_playEnabled = m_saveEnabled = m_recordEnabled = false;
 }
@@ -120,26 +153,33 @@ void RecorderSession::record()
 
 void RecorderSession::stop()
 {
+    stopTake(StopCause::Button);
+    switchToManual();
+}
+
+void RecorderSession::stopTake(StopCause cause)
+{
     m_wave.stopCapture();
     m_saveEnabled = m_playEnabled = true;
     m_stopEnabled = false;
     const qint64 positionMs = m_wave.capturePosition();
-    if (positionMs != 0) {
-        if ((m_wave.manualRecording() && !m_playing) || (!m_wave.manualRecording() && m_programmedRunning))
-            m_sliderMaximumMs = positionMs;
-    } else {
+    // After a recording the position is the take's length; after a playback it is only where the
+    // playback was, and the slider keeps the take's length.
+    if (positionMs <= 0)
         m_sliderMaximumMs = EmptySliderMaximumMs;
-    }
+    else if (!m_playing)
+        m_sliderMaximumMs = positionMs;
     m_sliderValueMs = qMin(m_sliderValueMs, m_sliderMaximumMs);
-    if (m_programmedRunning)
+    if (m_programmedRunning || cause == StopCause::Clock)
         m_programmedDone = true;
-    // Only the end of a recording is a stop time: a manual take is named by its recording times
-    // even after it was played back and that playback was stopped.
-    if (m_recording)
-        m_stopTime = m_clock.now();
-    m_recording = false;
-    m_programmedRunning = m_playing = false;
-    switchToManual();
+    if (m_recording) {
+        // A programmed take keeps the stop time it was set up with; a manual take is named by its
+        // recording times, also after it was played back and that playback was stopped.
+        if (cause == StopCause::Button)
+            m_stopTime = m_clock.now();
+        m_takeUnsaved = positionMs > 0;
+    }
+    m_recording = m_programmedRunning = m_playing = false;
 }
 
 void RecorderSession::play()
@@ -153,13 +193,30 @@ void RecorderSession::play()
 void RecorderSession::save()
 {
     const QString proposal = manualSaveProposal(m_wave.midiFile(), m_startTime, m_stopTime);
-    const QString start = QFileInfo(proposal).isAbsolute() ? proposal : QDir(m_saveFolder).filePath(proposal);
-    const QString chosen = m_dialogs.saveFileName(QStringLiteral("保存录音"), start,
-                                                  QStringLiteral("WAV file (*.wav)"), QString());
-    if (chosen.isEmpty())
+    QString start = QFileInfo(proposal).isAbsolute() ? proposal : QDir(m_saveFolder).filePath(proposal);
+    for (;;) {
+        const QString answer = m_dialogs.saveFileName(QStringLiteral("保存录音"), start,
+                                                      QStringLiteral("WAV file (*.wav)"), QStringLiteral("wav"));
+        if (answer.isEmpty())
+            return;
+        const QString chosen = withWaveExtension(answer);
+        rememberFolderOf(chosen);
+        if (QFileInfo(chosen).isFile()
+            && !m_messages.askYesNo(QStringLiteral("%1 已存在，要替换它吗？").arg(QFileInfo(chosen).fileName()))) {
+            start = chosen;
+            continue;
+        }
+        saveTake(chosen);
         return;
-    rememberFolderOf(chosen);
-    m_wave.saveCapture(chosen);
+    }
+}
+
+bool RecorderSession::saveTake(const QString &fileName)
+{
+    if (!m_wave.saveCapture(fileName))
+        return false;
+    m_takeUnsaved = false;
+    return true;
 }
 
 void RecorderSession::resetToIdle()
@@ -171,21 +228,23 @@ void RecorderSession::resetToIdle()
     m_wave.openCapture();
     readSettings();
     m_wave.setManualRecording(true);
-    m_programmedDone = m_programmedRunning = m_playing = m_recording = false;
+    m_programmedDone = m_programmedRunning = m_playing = m_recording = m_takeUnsaved = false;
     m_wave.applyCaptureFormat();
 }
 
-void RecorderSession::settings()
+bool RecorderSession::settings()
 {
+    if (takeUnsaved() && !m_messages.askYesNo(QStringLiteral("录音尚未保存，确实要放弃吗？")))
+        return false;
     resetToIdle();
     switchToManual();
+    return true;
 }
 
 void RecorderSession::reset()
 {
     resetToIdle();
     m_wave.setMidiFile({});
-    m_wave.finishRename();
 }
 
 void RecorderSession::compactReset()
@@ -231,6 +290,14 @@ void RecorderSession::tick()
     if (m_caption.contains(QStringLiteral("stopped"))) {
         m_stopEnabled = false;
         m_playEnabled = true;
+        // A playback that reached the end of the take is over.
+        m_playing = false;
+        // A recording that the device ended (a full disk, the largest take a WAV file holds)
+        // keeps what it captured: the take can be played and saved as after Stop.
+        if (m_recording && !m_programmedRunning) {
+            stopTake(StopCause::Button);
+            switchToManual();
+        }
     }
 
     const QDateTime now = m_clock.now();
@@ -247,27 +314,14 @@ void RecorderSession::tick()
 
 void RecorderSession::finishProgrammedTake()
 {
-    m_wave.stopCapture();
-    m_saveEnabled = m_playEnabled = true;
-    m_stopEnabled = false;
-    const qint64 positionMs = m_wave.capturePosition();
-    m_sliderMaximumMs = positionMs > 0 ? positionMs : EmptySliderMaximumMs;
-    m_sliderValueMs = qMin(m_sliderValueMs, m_sliderMaximumMs);
-    m_programmedRunning = m_recording = false;
-    m_programmedDone = true;
-    if (m_waveAutomaticSave) {
-        const QString name = QDir(m_saveFolder).filePath(automaticSaveName(m_startTime, m_stopTime));
+    stopTake(StopCause::Clock);
+    const QString name = QDir(m_saveFolder).filePath(automaticSaveName(m_startTime, m_stopTime));
+    if (m_waveAutomaticSave)
         m_waveFileName = name;
-        if (m_wave.saveCapture(name))
-            m_messages.showMessage(QStringLiteral("Recording has been saved") + CrLf + QStringLiteral("Filename: ")
-                                   + name);
-        else
-            m_messages.showMessage(QStringLiteral("Recording is ready") + CrLf
-                                   + QStringLiteral("Don't forget to save recording..."));
-    } else {
-        m_messages.showMessage(QStringLiteral("Recording is ready") + CrLf
-                               + QStringLiteral("Don't forget to save recording..."));
-    }
+    if (m_waveAutomaticSave && saveTake(name))
+        m_messages.showMessage(QStringLiteral("Recording has been saved") + CrLf + QStringLiteral("Filename: ") + name);
+    else
+        m_messages.showMessage(Ready);
     switchToManual();
 }
 
@@ -346,18 +400,17 @@ void RecorderSession::chooseMidiFile()
     if (chosen.isEmpty())
         return;
     rememberFolderOf(chosen);
-    m_wave.setMidiFile(modWave::shortPathOf(chosen));
+    m_wave.setMidiFile(chosen);
 }
 
 void RecorderSession::openRecordingControls()
 {
-    m_launcher.startProgram(QStringLiteral("pavucontrol"), {QStringLiteral("--tab=4")});
+    openSoundSettings(m_launcher, m_messages, SoundSettingsTab::Input);
 }
 
 void RecorderSession::openHomePage()
 {
-    if (const auto url = homePageAddress(m_settings))
-        m_launcher.openUrl(*url);
+    showProductPage(m_launcher, m_settings, m_dataFolder, ProductPage::Home);
 }
 
 void RecorderSession::rememberFolderOf(const QString &path)

@@ -11,7 +11,7 @@
 #include "core/recorder/command_string_port.h"
 #include "core/recorder/input_box_port.h"
 #include "core/recorder/mod_wave.h"
-#include "core/recorder/wall_clock.h"
+#include "core/common/wall_clock.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -28,8 +28,8 @@ public:
     // Opens the device, reads the settings, sends the format; the programmed times are proposed a
     // quarter of an hour ahead.
     void load();
-    // Closes the device, writes the settings and gives a take saved under a short name its long
-    // name. Runs once; later calls do nothing.
+    // Saves a take still being recorded (as an automatic save names it), closes the device and
+    // writes the settings. Runs once; later calls do nothing.
     void unload();
     bool isLoaded() const { return m_loaded; }
 
@@ -37,10 +37,14 @@ public:
     void record();
     void stop();
     void play();
+    // Asks for a name (".wav" is added to one without it) and saves the take there. An existing
+    // file is replaced only when the user says so; otherwise the dialog comes back.
     void save();
     // Resets to idle with the stored settings and puts the dialog into manual recording; the
-    // window then shows the dialog modally.
-    void settings();
+    // window then shows the dialog modally. A take that is not saved yet (or still being
+    // recorded) is discarded only when the user says so; false when the user keeps it, and
+    // nothing is changed then.
+    bool settings();
     void reset();
     // The compact bar: "清除" and the record-then-play button.
     void compactReset();
@@ -68,9 +72,8 @@ public:
     void askFileName();
     void chooseMidiFile();
     void openRecordingControls();
-    // The hidden "Web" button: the product home page (the setting "homepage" of the start-up
-    // settings, else the built-in address) in the browser; a stored address that is no web
-    // address opens nothing.
+    // The hidden "Web" button: what 主页 shows (the stored home page, else the manual's page
+    // about the program).
     void openHomePage();
 
     // State shown by the windows.
@@ -81,6 +84,8 @@ public:
     bool programmedDone() const { return m_programmedDone; }
     bool programmedRunning() const { return m_programmedRunning; }
     bool playing() const { return m_playing; }
+    // A take is being recorded, or one was recorded and has not been saved since.
+    bool takeUnsaved() const { return m_recording || m_takeUnsaved; }
     const QString &waveFileName() const { return m_waveFileName; }
     bool waveAutomaticSave() const { return m_waveAutomaticSave; }
     bool recordEnabled() const { return m_recordEnabled; }
@@ -105,8 +110,14 @@ private:
     void writeSettings();
     void resetToIdle();
     void startTake();
+    enum class StopCause { Button, Clock };
+    // The one stop sequence of the Stop button, the programmed stop and a recording that ended by
+    // itself: stops the device, shows the take's length on the slider when a recording (not a
+    // playback) ended, and leaves the recorder stopped with a take.
+    void stopTake(StopCause cause);
     void switchToManual();
     void finishProgrammedTake();
+    bool saveTake(const QString &fileName);
     void rememberFolderOf(const QString &path);
     QDateTime askTime(const QString &prompt, const QString &title, const QDateTime &proposal);
 
@@ -138,6 +149,8 @@ private:
 
     bool m_loaded = false;
     bool m_unloaded = false;
+    bool m_settingsFallbackShown = false;
+    bool m_takeUnsaved = false;
     bool m_inTick = false;
     bool m_recording = false;
     QDateTime m_startTime;

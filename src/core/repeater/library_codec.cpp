@@ -10,26 +10,25 @@ namespace {
 
 constexpr qsizetype RecordFixedBytes = 26; // three int16 fields and two array headers of 10 bytes
 
-bool readByteArray(ByteReader &reader, const char *what, QByteArray *value, QString *error)
+bool readByteArray(ByteReader &reader, const QString &what, QByteArray *value, QString *error)
 {
     qint16 dims = 0;
     qint32 count = 0;
     qint32 lowerBound = 0;
     if (!reader.read(&dims) || !reader.read(&count) || !reader.read(&lowerBound)) {
-        *error = QStringLiteral("truncated %1 header").arg(QLatin1String(what));
+        *error = QStringLiteral("%1的头部不完整").arg(what);
         return false;
     }
     if (dims != 1) {
-        *error = QStringLiteral("%1 has %2 dimensions, expected 1").arg(QLatin1String(what)).arg(dims);
+        *error = QStringLiteral("%1是 %2 维数组，应为 1 维").arg(what).arg(dims);
         return false;
     }
     if (lowerBound != 0) {
-        *error = QStringLiteral("%1 has lower bound %2, expected 0").arg(QLatin1String(what)).arg(lowerBound);
+        *error = QStringLiteral("%1的下标从 %2 开始，应从 0 开始").arg(what).arg(lowerBound);
         return false;
     }
     if (count < 0 || count > reader.remaining()) {
-        *error = QStringLiteral("%1 length %2 exceeds the %3 bytes that remain")
-                     .arg(QLatin1String(what)).arg(count).arg(reader.remaining());
+        *error = QStringLiteral("%1长 %2 字节，超过剩下的 %3 字节").arg(what).arg(count).arg(reader.remaining());
         return false;
     }
     reader.readBytes(count, value);
@@ -51,17 +50,16 @@ bool decodeLibrary(const QByteArray &bytes, LibraryContent *out, QString *error)
     ByteReader reader(bytes);
     qint32 count = 0;
     if (!reader.read(&count)) {
-        *error = bytes.isEmpty() ? QStringLiteral("empty file") : QStringLiteral("truncated node count");
+        *error = bytes.isEmpty() ? QStringLiteral("文件是空的") : QStringLiteral("节点数不完整");
         return false;
     }
     if (count < 1) {
-        *error = QStringLiteral("node count %1 is below 1").arg(count);
+        *error = QStringLiteral("节点数 %1 小于 1").arg(count);
         return false;
     }
     // Each node needs 8 bytes in the two arrays and at least 26 bytes of record.
     if (qint64(count) * (8 + RecordFixedBytes) > reader.remaining()) {
-        *error = QStringLiteral("node count %1 needs more than the %2 bytes that remain")
-                     .arg(count).arg(reader.remaining());
+        *error = QStringLiteral("%1 个节点需要的字节超过剩下的 %2 字节").arg(count).arg(reader.remaining());
         return false;
     }
     LibraryContent content;
@@ -75,13 +73,13 @@ bool decodeLibrary(const QByteArray &bytes, LibraryContent *out, QString *error)
     for (qint32 i = 0; i < count; ++i) {
         NodeRecord &node = content.nodes[i];
         if (!reader.read(&node.expanded) || !reader.read(&node.relativeIndex) || !reader.read(&node.relation)) {
-            *error = QStringLiteral("node %1: truncated record").arg(i + 1);
+            *error = QStringLiteral("第 %1 个节点的记录不完整").arg(i + 1);
             return false;
         }
         QString fieldError;
-        if (!readByteArray(reader, "caption", &node.caption, &fieldError)
-            || !readByteArray(reader, "text", &node.richText, &fieldError)) {
-            *error = QStringLiteral("node %1: %2").arg(i + 1).arg(fieldError);
+        if (!readByteArray(reader, QStringLiteral("标题"), &node.caption, &fieldError)
+            || !readByteArray(reader, QStringLiteral("课文"), &node.richText, &fieldError)) {
+            *error = QStringLiteral("第 %1 个节点：%2").arg(i + 1).arg(fieldError);
             return false;
         }
     }

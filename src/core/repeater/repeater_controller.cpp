@@ -1,6 +1,9 @@
 #include "core/repeater/repeater_controller.h"
 
+#include "core/common/atomic_file.h"
 #include "core/common/time_caption.h"
+#include "core/desktop/program_page.h"
+#include "core/desktop/sound_settings.h"
 #include "core/learner/course_export.h"
 #include "core/repeater/time_marks.h"
 #include "core/repeater/tree_operations.h"
@@ -25,9 +28,11 @@ const QString NewLessonText = QStringLiteral("【000:000】\r\n\r\n<备注>\r\n"
 
 RepeaterController::RepeaterController(const AppPaths &paths, const SettingsStore &settings, MessageSink &messages,
                                        FileDialogPort &dialogs, LessonTextPort &texts, LauncherPort &launcher,
-                                       ClipPlayer &clipPlayer, Mp3Decoder *decoder, QObject *parent)
+                                       ClipPlayer &clipPlayer, Mp3Decoder *decoder, TimerFactory &timers,
+                                       const Clock &clock, QObject *parent)
     : QObject(parent), m_paths(paths), m_settings(settings), m_messages(messages), m_dialogs(dialogs),
-      m_texts(texts), m_launcher(launcher), m_clipPlayer(clipPlayer), m_decoder(decoder)
+      m_texts(texts), m_launcher(launcher), m_clipPlayer(clipPlayer), m_decoder(decoder), m_clock(clock),
+      m_rememberedLesson(settings, timers)
 {
     m_windowCaption = windowTitleBase();
     connectMedia();
@@ -58,7 +63,7 @@ void RepeaterController::load()
     const qsizetype index = startupSetting(QStringLiteral("realindex"), QStringLiteral("1")).trimmed().toLongLong(&ok);
     loadSpeedAndSnap();
     loadLibrary(ok ? index : 1);
-    writeRememberedLesson();
+    m_rememberedLesson.flush();
 }
 
 void RepeaterController::startUpTick()
@@ -79,6 +84,8 @@ void RepeaterController::unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    // A close during a decoding ends the decoding first, then closes as always.
+    m_sound.cancel();
     commitAndSave();
     emit unloaded();
 }
@@ -89,20 +96,39 @@ void RepeaterController::loadLibrary(qsizetype startIndex)
     m_selected = -1;
     if (!m_document.load(&reason)) {
         showEmpty();
-        m_messages.showMessage(QStringLiteral("无法打开听写库文件“%1”：%2。").arg(m_document.currentPath(), reason),
-                               QString(), MessageIcon::Warning);
+        // Said once for the file, not again when the start-up reads it a second time.
+        const QString path = m_document.currentPath();
+        if (path != m_unreadableReported) {
+            m_unreadableReported = path;
+            m_messages.showMessage(unreadableLibraryText(path, reason), QString(), MessageIcon::Warning);
+        }
         return;
     }
+    m_unreadableReported.clear();
     selectNode(m_document.library().startIndexFor(startIndex));
+}
+
+QString RepeaterController::unreadableLibraryText(const QString &path, const QString &reason)
+{
+    const QFileInfo file(path);
+    QString why;
+    if (!file.exists())
+        why = QStringLiteral("找不到这个文件");
+    else if (!file.isFile())
+        why = QStringLiteral("这不是一个文件");
+    else if (!file.isReadable())
+        why = QStringLiteral("没有读取这个文件的权限");
+    else if (file.size() > MaxDataFileBytes)
+        why = QStringLiteral("文件太大");
+    else
+        why = QStringLiteral("文件已损坏：") + reason;
+    return QStringLiteral("无法打开听写库“%1”：%2。\n文件保持原样；可以用“新建”或“打开”换一个听写库。").arg(path, why);
 }
 
 void RepeaterController::showEmpty()
 {
     m_selected = -1;
-    m_texts.setText(LessonTextPort::Editor, QString());
-    m_texts.setText(LessonTextPort::Reader, QString());
-    m_editorCache = {};
-    m_readerCache = {};
+    m_lessonTexts.showNothing();
     emit selectionChanged(-1);
     updateNodeToolbar();
     setDictationEnabled(false);
@@ -113,6 +139,7 @@ bool RepeaterController::saveLibrary()
     // A library that could not be read holds nothing to write; its file stays as it is.
     if (m_document.isEmpty())
         return true;
+    m_rememberedLesson.flush();
     QString reason;
     if (m_document.save(&reason))
         return true;
@@ -126,48 +153,10 @@ void RepeaterController::commitAndSave()
 {
     commitLessonText();
     saveLibrary();
-    writeRememberedLesson();
+    m_rememberedLesson.flush();
 }
 
 // ---- showing a node ----
-
-bool RepeaterController::boxShows(LessonTextPort::Box box, qsizetype lesson) const
-{
-    const BoxCache &cache = box == LessonTextPort::Editor ? m_editorCache : m_readerCache;
-    return cache.valid && !m_texts.isModified(box) && cache.richText == m_document.content().nodes.at(lesson).richText;
-}
-
-void RepeaterController::fillBox(LessonTextPort::Box box, qsizetype lesson)
-{
-    if (boxShows(box, lesson))
-        return;
-    const NodeRecord &record = m_document.content().nodes.at(lesson);
-    m_texts.setRtf(box, record.richTextString());
-    BoxCache &cache = box == LessonTextPort::Editor ? m_editorCache : m_readerCache;
-    cache = {true, record.richText};
-}
-
-void RepeaterController::storeEditorInto(qsizetype lesson)
-{
-    m_document.setRichText(lesson, m_texts.rtf(LessonTextPort::Editor));
-    m_texts.setModified(LessonTextPort::Editor, false);
-    m_editorCache = {true, m_document.content().nodes.at(lesson).richText};
-}
-
-void RepeaterController::rememberLesson(qsizetype lesson)
-{
-    m_rememberedIndex = QString::number(lesson + 1);
-}
-
-// Writing the settings file costs more than showing a node (it is synced to the disk), so the
-// lesson shown is written when the window loads, before another library opens and at unload.
-void RepeaterController::writeRememberedLesson()
-{
-    if (m_rememberedIndex.isEmpty() || m_rememberedIndex == m_writtenIndex)
-        return;
-    m_writtenIndex = m_rememberedIndex;
-    saveStartupSetting(QStringLiteral("realindex"), m_rememberedIndex);
-}
 
 void RepeaterController::updateNodeToolbar()
 {
@@ -214,74 +203,48 @@ void RepeaterController::showNode(qsizetype index)
     const qsizetype position = index - 1;
     if (!tree.contains(position))
         return;
+    // The selection, its text, the node toolbar and the media line first: a media file dialog
+    // that is cancelled below leaves the player alone, never a text or toolbar of another node.
     m_selected = position;
     emit selectionChanged(position);
+    say(QString());
     const qsizetype lesson = tree.lessonOf(position);
-    if (position != lesson) {
-        rememberLesson(lesson);
-        updateNodeToolbar();
-        const qint64 startMs = msFromCaption(m_document.content().nodes.at(position).captionText()).value_or(0);
-        if (lesson != m_loadedLesson) {
-            m_loadedLesson = lesson;
-            // The clip starts at the mark: its first sound is the sentence's.
-            if (!loadClip(lesson, true, clampedMs(startMs), true)) {
-                m_texts.restartEditorUndo();
-                return;
-            }
-            updateMediaLineAndCaption(position);
-        } else {
-            layOutMarkers();
-            // The repeat range first, then the seek the sentence's first play starts from.
-            applySentenceLoop();
-            m_clipPlayer.clip_set_position(clampedMs(startMs));
-        }
-        if (m_editMode) {
-            fillBox(LessonTextPort::Editor, lesson);
+    const bool isMark = position != lesson;
+    m_lessonTexts.show(lesson);
+    m_rememberedLesson.remember(lesson);
+    updateNodeToolbar();
+    updateMediaLineAndCaption(position);
+    const QString caption = m_document.content().nodes.at(position).captionText();
+    if (isMark) {
+        if (editMode())
             m_texts.focus(LessonTextPort::Editor);
-        } else {
-            fillBox(LessonTextPort::Reader, lesson);
-            highlightMark(m_document.content().nodes.at(position).captionText());
-        }
-        setDictationEnabled(true);
+        else
+            highlightMark(caption);
     } else {
-        m_loadedLesson = lesson;
-        // Only the box on screen is filled; the hidden one is filled from the record when it
-        // is shown or needed.
-        fillBox(m_editMode ? LessonTextPort::Editor : LessonTextPort::Reader, lesson);
         reconcileMarks();
+        if (editMode())
+            m_texts.select(LessonTextPort::Editor, 1, 0);
+    }
+    setDictationEnabled(isMark);
+    m_texts.restartEditorUndo();
+
+    if (!isMark) {
         // A lesson is parked at its start, paused; it plays at once at the first show since the
         // window loaded and while the video window is shown.
-        if (!loadClip(lesson, false, 0, m_firstShow || m_videoVisible)) {
-            m_texts.restartEditorUndo();
-            return;
-        }
-        m_firstShow = false;
-        rememberLesson(lesson);
-        updateNodeToolbar();
-        updateMediaLineAndCaption(position);
-        if (m_editMode)
-            m_texts.select(LessonTextPort::Editor, 1, 0);
-        setDictationEnabled(false);
-    }
-    m_texts.restartEditorUndo();
-}
-
-void RepeaterController::commitLessonText()
-{
-    if (!m_document.tree().contains(m_selected))
+        if (loadClip(lesson, false, 0, m_firstShow || m_videoVisible))
+            m_firstShow = false;
         return;
-    const qsizetype lesson = m_document.tree().lessonOf(m_selected);
-    const LessonTextPort::Box source = m_editMode ? LessonTextPort::Editor : LessonTextPort::Reader;
-    // The record already holds what the box shows: nothing to copy.
-    if (boxShows(source, lesson))
-        return;
-    if (!m_editMode)
-        m_texts.setRtf(LessonTextPort::Editor, m_texts.rtf(LessonTextPort::Reader));
-    storeEditorInto(lesson);
-    if (!m_editMode) {
-        m_texts.setModified(LessonTextPort::Reader, false);
-        m_readerCache = m_editorCache;
     }
+    const qint64 startMs = msFromCaption(caption).value_or(0);
+    if (lesson != m_loadedLesson) {
+        // The clip starts at the mark: its first sound is the sentence's.
+        loadClip(lesson, true, clampedMs(startMs), true);
+        return;
+    }
+    layOutMarkers();
+    // The repeat range first, then the seek the sentence's first play starts from.
+    applySentenceLoop();
+    m_clipPlayer.clip_set_position(clampedMs(startMs));
 }
 
 // ---- main toolbar ----
@@ -295,7 +258,7 @@ void RepeaterController::mainToolbarClicked(const QString &key)
     else if (key == QStringLiteral("目录"))
         setTreePaneShown(!m_treeShown);
     else if (key == QStringLiteral("编辑"))
-        setEditMode(!m_editMode);
+        setEditMode(!editMode());
     else if (key == QStringLiteral("起点"))
         selectNode(m_selected + 1);
     else if (key == QStringLiteral("播放"))
@@ -309,22 +272,22 @@ void RepeaterController::mainToolbarClicked(const QString &key)
     else if (key == QStringLiteral("自动断句"))
         autoCutLesson();
     else if (key == QStringLiteral("帮助"))
-        openHelp();
+        showHelp(m_launcher, m_settings, m_paths.dataFolder(), HelpCaller::Repeater);
     else if (key == QStringLiteral("主页"))
-        openSettingsAddress(QStringLiteral("homepage"), defaultHomePage());
+        showProductPage(m_launcher, m_settings, m_paths.dataFolder(), ProductPage::Home);
     else if (key == QStringLiteral("下载"))
-        openSettingsAddress(QStringLiteral("downloadpage"), defaultDownloadPage());
+        showProductPage(m_launcher, m_settings, m_paths.dataFolder(), ProductPage::Download);
     else if (key == QStringLiteral("句库"))
         exportCourse();
 }
 
 void RepeaterController::mainMenuClicked(const QString &key)
 {
-    // The desktop's volume control: its output devices tab, or its input devices tab.
+    // The desktop's sound settings: its output devices, or its input devices.
     if (key == QStringLiteral("系统音量"))
-        m_launcher.startProgram(QStringLiteral("pavucontrol"), {QStringLiteral("--tab=3")});
+        openSoundSettings(m_launcher, m_messages, SoundSettingsTab::Output);
     else if (key == QStringLiteral("选择录音源"))
-        m_launcher.startProgram(QStringLiteral("pavucontrol"), {QStringLiteral("--tab=4")});
+        openSoundSettings(m_launcher, m_messages, SoundSettingsTab::Input);
 }
 
 void RepeaterController::newLibrary()
@@ -364,29 +327,12 @@ void RepeaterController::openLibrary()
 
 void RepeaterController::setEditMode(bool on)
 {
-    if (on == m_editMode)
+    if (on == editMode())
         return;
-    const LibraryTree &tree = m_document.tree();
-    const qsizetype lesson = tree.contains(m_selected) ? tree.lessonOf(m_selected) : -1;
-    if (on) {
-        // The editor takes the reader's text, which also becomes the lesson's.
-        commitLessonText();
-        if (lesson >= 0)
-            fillBox(LessonTextPort::Editor, lesson);
-        else
-            m_texts.setRtf(LessonTextPort::Editor, m_texts.rtf(LessonTextPort::Reader));
-        m_editMode = true;
+    m_lessonTexts.setEditMode(on);
+    if (on)
         m_texts.restartEditorUndo();
-    } else {
-        if (lesson >= 0 && boxShows(LessonTextPort::Editor, lesson)) {
-            fillBox(LessonTextPort::Reader, lesson);
-        } else {
-            m_texts.setRtf(LessonTextPort::Reader, m_texts.rtf(LessonTextPort::Editor));
-            m_readerCache = {};
-        }
-        m_editMode = false;
-    }
-    emit editModeChanged(m_editMode);
+    emit editModeChanged(on);
     // Dictation goes up either way (its panel is hidden).
     emit dictationChanged();
 }
@@ -402,19 +348,6 @@ void RepeaterController::setTreePaneShown(bool shown)
 void RepeaterController::treePaneCloseClicked()
 {
     setTreePaneShown(false);
-}
-
-void RepeaterController::openHelp()
-{
-    const QString help = m_paths.dataFolder() + QStringLiteral("/Lirra宝典.chm");
-    if (QFileInfo::exists(help))
-        m_launcher.openUrl(QUrl::fromLocalFile(help));
-}
-
-void RepeaterController::openSettingsAddress(const QString &key, const QString &fallback)
-{
-    if (const auto url = webAddress(startupSetting(key, fallback)))
-        m_launcher.openUrl(*url);
 }
 
 void RepeaterController::exportCourse()
@@ -479,20 +412,6 @@ void RepeaterController::replaceAndSelect(LibraryContent content, qsizetype posi
     emit treeFocusRequested();
 }
 
-bool RepeaterController::insertNode(const QString &caption)
-{
-    if (!m_document.tree().contains(m_selected))
-        return false;
-    if (m_document.nodeCount() >= MaxLibraryNodes) {
-        m_messages.showMessage(QStringLiteral("听写库已有 %1 个节点，不能再添加节点。").arg(m_document.nodeCount()),
-                               QString(), MessageIcon::Information);
-        return false;
-    }
-    const qsizetype selected = m_selected;
-    applyEdit([&](LibraryContent &c, const LibraryTree &tree) { return lirra::insertNode(c, tree, selected, caption); });
-    return true;
-}
-
 void RepeaterController::moveNodeUp()
 {
     const qsizetype selected = m_selected;
@@ -515,16 +434,14 @@ void RepeaterController::addLesson()
     if (path.isEmpty())
         return;
     if (m_document.nodeCount() + 2 > MaxLibraryNodes) {
-        m_messages.showMessage(QStringLiteral("听写库已有 %1 个节点，不能再添加节点。").arg(m_document.nodeCount()),
-                               QString(), MessageIcon::Information);
+        refuseAtNodeLimit();
         return;
     }
     commitLessonText();
     // The new lesson's text in the editor's own form: its first mark, an empty line and "<备注>".
-    m_texts.setText(LessonTextPort::Editor, NewLessonText);
-    m_editorCache = {};
+    const QString rtf = m_lessonTexts.rtfOfPlainText(NewLessonText);
     LibraryContent content = m_document.content();
-    const std::optional<qsizetype> lesson = appendLesson(content, path, m_texts.rtf(LessonTextPort::Editor));
+    const std::optional<qsizetype> lesson = appendLesson(content, path, rtf);
     if (!lesson)
         return;
     // The clip is loaded by the selection and its waveform prepared once, for the new lesson.
@@ -532,18 +449,9 @@ void RepeaterController::addLesson()
     replaceAndSelect(std::move(content), *lesson);
     m_skipMediaPreparation = false;
     if (m_selected == *lesson) {
-        prepareWaveform(m_clipSource);
+        m_sound.prepare(m_clip.source());
         m_clipPlayer.clip_play();
     }
-}
-
-void RepeaterController::replaceMarkText(LessonTextPort::Box box, const QString &oldCaption, const QString &newCaption)
-{
-    const int at = m_texts.find(box, markText(oldCaption));
-    if (at < 0)
-        return;
-    m_texts.select(box, at, int(markText(oldCaption).size()));
-    m_texts.replaceSelection(box, newCaption.isNull() ? QString() : markText(newCaption));
 }
 
 void RepeaterController::deleteSelection()
@@ -563,12 +471,8 @@ void RepeaterController::deleteSelection()
     const QString caption = m_document.content().nodes.at(selected).captionText();
     const bool lastMark = !tree.isTopLevel(selected) && tree.nextSibling(selected) < 0;
     // The mark's text goes from the lesson (stored) and from the reader (shown).
-    if (lesson != selected) {
-        fillBox(LessonTextPort::Editor, lesson);
-        replaceMarkText(LessonTextPort::Editor, caption, QString());
-        storeEditorInto(lesson);
-        replaceMarkText(LessonTextPort::Reader, caption, QString());
-    }
+    if (lesson != selected)
+        m_markTexts.remove(lesson, caption);
     applyEdit([&](LibraryContent &c, const LibraryTree &t) -> std::optional<qsizetype> {
         const std::optional<qsizetype> next = deleteNode(c, t, selected);
         // After a lesson's last mark the selection stays in that lesson.
@@ -653,111 +557,54 @@ void RepeaterController::treeNodeCollapsed(qsizetype position)
 
 // ---- time marks ----
 
-void RepeaterController::insertMarkText(const QString &caption, MarkTarget target)
+void RepeaterController::insertMarkText(const QString &caption, MarkTarget target, int caret)
 {
-    const LibraryTree &tree = m_document.tree();
-    if (!tree.contains(m_selected))
+    if (!m_document.tree().contains(m_selected))
         return;
-    const qsizetype lesson = tree.lessonOf(m_selected);
     commitLessonText();
-    const QString mark = markText(caption);
-    const auto writeInto = [&](LessonTextPort::Box box) {
-        fillBox(box, lesson);
-        m_texts.select(box, 0, 0);
-        m_texts.replaceSelection(box, mark);
-        m_texts.select(box, 0, int(mark.size()));
-        m_texts.formatSelectionAsMark(box);
-    };
-    if (target == MarkTarget::ShownBox) {
-        writeInto(m_editMode ? LessonTextPort::Editor : LessonTextPort::Reader);
-        commitLessonText();
-        return;
-    }
-    writeInto(LessonTextPort::Editor);
-    writeInto(LessonTextPort::Reader);
-    storeEditorInto(lesson);
+    m_markTexts.insert(m_document.tree().lessonOf(m_selected), caption, target, caret);
 }
 
 void RepeaterController::reconcileMarks()
 {
     const LibraryTree &tree = m_document.tree();
-    // Only the reader is brought in line; in edit mode the editor's text is the lesson's.
-    if (!tree.contains(m_selected) || m_editMode)
+    if (!tree.contains(m_selected))
         return;
     QStringList captions;
     for (qsizetype mark : tree.childrenOf(tree.lessonOf(m_selected)))
         captions << m_document.content().nodes.at(mark).captionText();
-    const MarkReconciliation edits = reconcileMarkText(m_texts.text(LessonTextPort::Reader), captions);
-    for (qsizetype at : edits.zeroAt) {
-        m_texts.select(LessonTextPort::Reader, int(at), 0);
-        m_texts.replaceSelection(LessonTextPort::Reader, QStringLiteral("0"));
-    }
-    if (edits.missing.isEmpty())
-        return;
-    m_texts.select(LessonTextPort::Reader, 0, 0);
-    m_texts.replaceSelection(LessonTextPort::Reader, edits.missing);
-    m_texts.select(LessonTextPort::Reader, 0, int(edits.missing.size()));
-    m_texts.formatSelectionAsMark(LessonTextPort::Reader);
+    m_markTexts.reconcile(captions);
 }
 
 void RepeaterController::highlightMark(const QString &caption)
 {
-    // "【" + caption, so that the same time written as plain text is never taken for the mark;
-    // the selection takes the closing bracket too.
-    const int at = m_texts.find(LessonTextPort::Reader, QStringLiteral("【") + caption);
-    if (at >= 0)
-        m_texts.select(LessonTextPort::Reader, at, int(caption.size()) + 2);
+    m_markTexts.highlight(caption);
 }
 
 RepeaterController::MarkPointer RepeaterController::hoverMark(int characterPosition)
 {
-    if (m_hoverSkip) {
-        m_hoverSkip = false;
-        return MarkPointer::Unchanged;
-    }
-    if (characterPosition < 0)
-        return MarkPointer::Unchanged;
-    if (m_editMode)
-        return MarkPointer::Default;
-    const QString text = m_texts.text(LessonTextPort::Reader);
-    const std::optional<qsizetype> start = markCovering(text, characterPosition);
-    if (!start)
-        return MarkPointer::Default;
-    const QString caption = markCaptionAt(text, *start);
-    if (!isHoverableMark(caption))
-        return MarkPointer::Unchanged;
-    m_texts.focus(LessonTextPort::Reader);
-    m_texts.select(LessonTextPort::Reader, int(*start), int(MarkLength));
     const LibraryTree &tree = m_document.tree();
-    const bool selectedMark = tree.contains(m_selected) && !tree.isTopLevel(m_selected)
-                              && m_document.content().nodes.at(m_selected).captionText() == caption;
-    if (!selectedMark)
-        m_texts.colourSelectionBlue(LessonTextPort::Reader);
-    return MarkPointer::OverMark;
+    const bool markSelected = tree.contains(m_selected) && !tree.isTopLevel(m_selected);
+    return m_markTexts.hover(characterPosition,
+                             markSelected ? m_document.content().nodes.at(m_selected).captionText() : QString());
 }
 
 void RepeaterController::clickMark()
 {
     const LibraryTree &tree = m_document.tree();
-    if (!tree.contains(m_selected) || m_editMode)
+    if (!tree.contains(m_selected))
         return;
-    const QString text = m_texts.text(LessonTextPort::Reader);
-    const std::optional<qsizetype> start = markAfterCaret(text, m_texts.selectionStart(LessonTextPort::Reader));
-    if (!start)
+    const QString caption = m_markTexts.captionAtCaret();
+    const qsizetype mark = caption.isEmpty() ? -1 : markCaptioned(tree.lessonOf(m_selected), caption);
+    if (mark < 0)
         return;
-    const QString caption = markCaptionAt(text, *start);
-    for (qsizetype mark : tree.childrenOf(tree.lessonOf(m_selected))) {
-        if (m_document.content().nodes.at(mark).captionText() == caption) {
-            commitLessonText();
-            selectNode(mark + 1);
-            return;
-        }
-    }
+    commitLessonText();
+    selectNode(mark + 1);
 }
 
 void RepeaterController::editorKeyPressed()
 {
-    m_hoverSkip = true;
+    m_markTexts.editorKeyPressed();
 }
 
 void RepeaterController::retimeMarkText(qsizetype lesson, const QString &oldCaption, const QString &newCaption)
@@ -765,12 +612,7 @@ void RepeaterController::retimeMarkText(qsizetype lesson, const QString &oldCapt
     if (!m_document.tree().contains(lesson))
         return;
     commitLessonText();
-    fillBox(LessonTextPort::Editor, lesson);
-    if (m_texts.find(LessonTextPort::Editor, markText(oldCaption)) >= 0) {
-        replaceMarkText(LessonTextPort::Editor, oldCaption, newCaption);
-        storeEditorInto(lesson);
-    }
-    replaceMarkText(LessonTextPort::Reader, oldCaption, newCaption);
+    m_markTexts.retime(lesson, oldCaption, newCaption);
 }
 
 } // namespace lirra

@@ -9,17 +9,23 @@
 
 #include "core/common/app_paths.h"
 #include "core/common/background_runner.h"
+#include "core/common/clock.h"
 #include "core/common/file_dialog_port.h"
 #include "core/common/launcher_port.h"
 #include "core/common/message_sink.h"
 #include "core/common/settings_store.h"
-#include "core/common/web_address.h"
+#include "core/common/timer_factory.h"
 #include "core/media/clip_player.h"
 #include "core/media/mp3_decoder.h"
 #include "core/media/silence_finder.h"
 #include "core/repeater/lesson_text_port.h"
+#include "core/repeater/lesson_mark_texts.h"
+#include "core/repeater/lesson_sound.h"
+#include "core/repeater/lesson_texts.h"
 #include "core/repeater/library_document.h"
+#include "core/repeater/loaded_clip.h"
 #include "core/repeater/node_toolbar.h"
+#include "core/repeater/remembered_lesson.h"
 #include "core/repeater/waveform_lines.h"
 
 #include <QObject>
@@ -36,7 +42,8 @@ class RepeaterController : public QObject {
 public:
     RepeaterController(const AppPaths &paths, const SettingsStore &settings, MessageSink &messages,
                        FileDialogPort &dialogs, LessonTextPort &texts, LauncherPort &launcher,
-                       ClipPlayer &clipPlayer, Mp3Decoder *decoder, QObject *parent = nullptr);
+                       ClipPlayer &clipPlayer, Mp3Decoder *decoder, TimerFactory &timers, const Clock &clock,
+                       QObject *parent = nullptr);
 
     static QString windowTitleBase() { return QStringLiteral("Lirra复读机 V3.0"); }
 
@@ -44,7 +51,7 @@ public:
     qsizetype selectedPosition() const { return m_selected; }
     // The lesson whose media is in the player, -1 before the first.
     qsizetype loadedLesson() const { return m_loadedLesson; }
-    bool editMode() const { return m_editMode; }
+    bool editMode() const { return m_lessonTexts.editMode(); }
     bool treePaneShown() const { return m_treeShown; }
     bool dictationEnabled() const { return m_dictationEnabled; }
     bool skipMediaPreparation() const { return m_skipMediaPreparation; }
@@ -69,8 +76,8 @@ public:
     bool saveLibrary();
     // The one way to show a node (1-based index).
     void selectNode(qsizetype index);
-    // Copies the text on screen into the lesson of the selection.
-    void commitLessonText();
+    // Copies the text on screen into the lesson it shows (see LessonTexts).
+    void commitLessonText() { m_lessonTexts.commit(); }
 
     void mainToolbarClicked(const QString &key);
     void mainMenuClicked(const QString &key);
@@ -92,9 +99,6 @@ public:
     void moveNodeUp();
     void moveNodeDown();
     void shiftMark(int step);
-    // A new node captioned `caption` after the selection's level; selects it. A library at the
-    // 16-bit node limit refuses with a message.
-    bool insertNode(const QString &caption);
 
     // ---- playback, waveform and breakpoint strip ----
 
@@ -111,16 +115,25 @@ public:
     // Where the waveform is read and the previous lesson's decoded copy deleted, away from the
     // user-interface thread; the runner must outlive this object or be destroyed with its work
     // done. Without one (the default) both happen within the calls.
-    void setMediaRunner(BackgroundRunner *runner) { m_mediaRunner = runner; }
-    // True from the start of a decoding until its waveform is read; the window takes no input
-    // meanwhile.
-    bool decoding() const { return m_decoding; }
-    const QList<WaveformLine> &waveform() const { return m_waveform; }
+    void setMediaRunner(BackgroundRunner *runner) { m_sound.setRunner(runner); }
+    // True from the start of a decoding until its waveform and pauses are read; the window takes
+    // no input meanwhile but the wait window's cancel.
+    bool decoding() const { return m_sound.decoding(); }
+    // The wait window's 取消: the lesson plays without a waveform and its pauses.
+    void cancelDecoding();
+    const QList<WaveformLine> &waveform() const { return m_sound.waveform(); }
     const QList<Marker> &markers() const { return m_markers; }
     int stripWidthTwips() const { return m_stripWidthTwips; }
     // The "播放" button is down while the player plays, buffers or seeks.
-    bool playButtonDown() const { return m_playButtonDown; }
+    bool playButtonDown() const { return m_clip.playButtonDown(); }
     const QString &positionLine() const { return m_positionLine; }
+    // A short word on what the last action did or why it was refused (a breakpoint moved to a
+    // pause, one refused near another); empty when there is nothing to say.
+    const QString &statusLine() const { return m_statusLine; }
+    // Breakpoints nearer than this to another (after snapping) are refused.
+    static constexpr qint64 MinSentenceTenths = 3;
+    // A second F12 within this time on a breakpoint moved to a pause puts it back where pressed.
+    static constexpr qint64 PutBackWithinMs = 1000;
 
     // The strip's width (W); the waveform and the markers are laid out again for it.
     void setStripWidth(int widthTwips);
@@ -137,17 +150,14 @@ public:
     void markerReleased(int number);
     // The position slider under the player moved by the user.
     void positionSliderMoved(qint32 positionMs);
-    // Shows the mark at `position` (0-based record position) and plays its sentence from its
-    // start: the entry for time marks in the text and for the video window's controls.
-    void playMark(qsizetype position);
 
     // ---- time marks in the lesson text ----
-    // Where a new mark is written: the box on screen (whose text then becomes the lesson's), or
-    // both boxes (the editor's text then becomes the lesson's).
-    enum class MarkTarget { ShownBox, BothBoxes };
-    // Writes the mark of `caption` at the very start of the selected lesson's text, blue,
-    // 9 points, not bold, whatever its time; the user moves it to its sentence by editing.
-    void insertMarkText(const QString &caption, MarkTarget target);
+    // Where a new mark is written (see LessonMarkTexts).
+    using MarkTarget = LessonMarkTexts::Target;
+    // Writes the mark of `caption` into the selected lesson's text where its sentence begins (see
+    // newMarkPosition; `caret` is the caret of the box on screen, -1 for none), blue, 9 points,
+    // not bold.
+    void insertMarkText(const QString &caption, MarkTarget target, int caret = -1);
     // Gives the reader's text a mark for each mark of the selected lesson that it lacks: an old
     // six-character mark of the caption is completed in place, the others go to the top in tree
     // order. The change reaches the lesson at the next commitLessonText.
@@ -155,7 +165,7 @@ public:
     // Selects the mark of `caption` (the first "【" + caption) in the reader.
     void highlightMark(const QString &caption);
     // What the pointer over a text box shows after a hover step.
-    enum class MarkPointer { Unchanged, Default, OverMark };
+    using MarkPointer = LessonMarkTexts::Pointer;
     // A mouse move over the reader (or the editor, in edit mode) with no button held;
     // `characterPosition` is the plain-text position under the pointer, -1 for none. Over a mark
     // with "00" inside, the reader takes the focus and the mark is selected (and made blue unless
@@ -181,7 +191,7 @@ public:
     bool snapToPauses() const { return m_snapToPauses; }
     void setSnapToPauses(bool on);
     // The pauses of the loaded lesson's decoded sound; null until the decoding is done and analysed.
-    const SilenceReport *loadedPauses() const { return m_pausesReady ? &m_pauses : nullptr; }
+    const SilenceReport *loadedPauses() const { return m_sound.pauses(); }
     // Replaces the marks of the selected lesson by one per sentence found at its pauses (asks
     // first when it has marks); the lesson text loses the old marks and gets the new ones.
     void autoCutLesson();
@@ -190,10 +200,6 @@ public:
     void importSubtitles();
     // The selected lesson to a chosen LRC or SRT file.
     void exportSubtitles();
-
-    // Home page and download page addresses when the settings hold none.
-    static QString defaultHomePage() { return productHomePage(); }
-    static QString defaultDownloadPage() { return productDownloadPage(); }
 
 signals:
     void selectionChanged(qsizetype position);
@@ -211,6 +217,7 @@ signals:
     void markersChanged();
     void playButtonChanged(bool down);
     void positionLineChanged(const QString &line);
+    void statusLineChanged(const QString &line);
     // Every position report of the main player: position and length in ms.
     void positionChanged(qint32 positionMs, qint32 lengthMs);
     // The marks of a lesson (0-based position) were added, moved or re-ordered.
@@ -218,31 +225,19 @@ signals:
     void speedChanged(int tenths);
 
 private:
-    struct BoxCache {
-        bool valid = false;
-        QByteArray richText; // the record bytes the box was last filled from or stored into
-    };
-
+    static QString unreadableLibraryText(const QString &path, const QString &reason);
     void newLibrary();
     void openLibrary();
     void commitAndSave();
     void setEditMode(bool on);
     void setTreePaneShown(bool shown);
     void exportCourse();
-    void openSettingsAddress(const QString &key, const QString &fallback);
-    void openHelp();
     void showEmpty();
     void applyEdit(const std::function<std::optional<qsizetype>(LibraryContent &, const LibraryTree &)> &edit);
     void replaceAndSelect(LibraryContent content, qsizetype position);
-    void fillBox(LessonTextPort::Box box, qsizetype lesson);
-    void storeEditorInto(qsizetype lesson);
-    bool boxShows(LessonTextPort::Box box, qsizetype lesson) const;
-    void rememberLesson(qsizetype lesson);
-    void writeRememberedLesson();
     void updateNodeToolbar();
     void updateMediaLineAndCaption(qsizetype position);
     void setDictationEnabled(bool enabled);
-    void replaceMarkText(LessonTextPort::Box box, const QString &oldCaption, const QString &newCaption);
     QString startupSetting(const QString &key, const QString &fallback = {}) const;
 
     // Playback steps of selectNode and the player's and decoder's events.
@@ -254,32 +249,30 @@ private:
     std::optional<QString> mediaSourceFor(qsizetype lesson, bool forMark);
     bool loadClip(qsizetype lesson, bool forMark, qint32 startMs, bool play);
     void loadSource(const QString &source, qint32 startMs, bool play);
-    void prepareWaveform(const QString &source);
-    void removeScratchWav();
-    void showWaveform(QList<WaveformLine> lines);
-    void onMp3Done();
-    void onClipOpened();
-    void onClipStateChanged(int newState);
     void onClipPositionChanged();
-    void finishReload();
-    void finishReloadWhenLengthKnown();
-    void computeWaveform();
+    // The loaded clip's length is known or changed: its markers and repeat range are laid again.
+    void onClipLength();
+    // Where a clip that ran to its end is parked again: the selected sentence's start, or 0.
+    qint32 restartMs() const;
     void layOutMarkers();
     void applySentenceLoop();
     QList<qint64> markStartsMs(qsizetype lesson) const;
     qsizetype selectedMarkRow() const;
-    void setPlayButtonDown(bool down);
     void playOrPause();
     void stepSentence(int direction);
+    // 上句/下句: a mark selected steps to the sentence before or after; a lesson moves StepMs.
     void toolbarStep(int direction);
+    static constexpr qint64 StepMs = 3000;
     enum class MarkSource { HotKey, Button, Strip };
     void addMarkAtPlayingPosition(MarkSource source);
-    void addMark(qsizetype lesson, qint64 tenths, MarkSource source);
+    void addMark(qsizetype lesson, qint64 pressedTenths, MarkSource source);
+    // After a breakpoint moved to a pause: puts it back at the time pressed (see PutBackWithinMs).
+    bool putSnappedMarkBack();
+    qsizetype markCaptioned(qsizetype lesson, const QString &caption) const;
+    void refuseAtNodeLimit();
+    void say(const QString &text);
     qsizetype lessonShown() const;
     void loadSpeedAndSnap();
-    void analysePauses();
-    // Ends the decoding state once the waveform is shown and the pauses are known.
-    void endDecodingWhenReady();
     qint64 snapped(qsizetype lesson, qint64 tenths) const;
     void saveStartupSetting(const QString &key, const QString &value) const;
 
@@ -292,55 +285,43 @@ private:
     ClipPlayer &m_clipPlayer;
     Mp3Decoder *m_decoder = nullptr;
 
+    const Clock &m_clock;
     LibraryDocument m_document;
+    LessonTexts m_lessonTexts{m_document, m_texts};
+    LessonMarkTexts m_markTexts{m_document, m_lessonTexts, m_texts};
+    RememberedLesson m_rememberedLesson;
     qsizetype m_selected = -1;
     qsizetype m_loadedLesson = -1;
-    bool m_editMode = false;
     bool m_treeShown = true;
     bool m_dictationEnabled = false;
     bool m_skipMediaPreparation = false;
     bool m_firstShow = true;
     bool m_unloaded = false;
-    bool m_hoverSkip = false;
     NodeToolbarState m_nodeToolbar{};
     QString m_windowCaption;
+    QString m_unreadableReported; // the library whose failure was said last
     QString m_mediaLine;
-    QString m_rememberedIndex; // 1-based index of the lesson shown last
-    QString m_writtenIndex;    // the value last written to the settings
-    BoxCache m_editorCache;
-    BoxCache m_readerCache;
 
-    // Playback state.
-    bool m_markerReload = false;   // lay the markers out once the loading clip's length is known
-    bool m_playAfterReload = false;
-    bool m_playedSinceLoad = false; // the end of a clip reloads it only when it played
+    LoadedClip m_clip{m_clipPlayer, [this] { return restartMs(); }};
     bool m_videoVisible = false;
     bool m_inMediaDialog = false;
     bool m_startUpTickPending = false;
-    bool m_decoding = false;
-    bool m_playButtonDown = false;
-    qint32 m_knownLengthMs = 0;
     int m_stripWidthTwips = 0;
-    QString m_clipSource;          // what the player was given for the loaded lesson
     QString m_positionLine;
+    QString m_statusLine;
+    // The last F12 breakpoint that moved to a pause, for a second F12 to put back.
+    struct SnappedMark {
+        qsizetype lesson = -1;
+        QString caption;
+        qint64 pressedTenths = 0;
+        qint64 atMs = 0;
+    };
+    std::optional<SnappedMark> m_lastSnap;
     QString m_oldCaption;          // the mark caption at the last marker press
-    BackgroundRunner *m_mediaRunner = nullptr;
-    bool m_waveReady = false;      // the scratch WAV holds the loaded lesson's decoded samples
-    bool m_endDecodingWhenDrawn = false;
-    // Counts waveform readings; a reading whose number is no longer the latest is dropped, and
-    // stops reading samples.
-    std::shared_ptr<std::atomic<quint64>> m_waveformReading = std::make_shared<std::atomic<quint64>>(0);
-    quint64 m_scratchSerial = 0;
-    bool m_oldCopiesSwept = false;
-    QList<WaveformLine> m_waveform;
+    LessonSound m_sound{m_paths, m_decoder};
     QList<Marker> m_markers;
     int m_speedTenths = 10;
     bool m_snapToPauses = true;
-    SilenceReport m_pauses;
-    bool m_pausesReady = false; // m_pauses belongs to the loaded lesson's decoded sound
-    bool m_pausesPending = false; // an analysis of the loaded lesson runs on the media runner
-    // Counts pause analyses, as m_waveformReading counts readings: a stale one is dropped.
-    std::shared_ptr<std::atomic<quint64>> m_pauseAnalysis = std::make_shared<std::atomic<quint64>>(0);
 };
 
 } // namespace lirra

@@ -60,14 +60,16 @@ qint32 RepeaterController::clampedMs(qint64 ms)
 
 void RepeaterController::connectMedia()
 {
-    connect(&m_clipPlayer, &ClipPlayer::clip_opened, this, [this] { onClipOpened(); });
-    connect(&m_clipPlayer, &ClipPlayer::clip_state_changed, this,
-            [this](int, int newState) { onClipStateChanged(newState); });
-    connect(&m_clipPlayer, &ClipPlayer::clip_position_changed, this, [this] { onClipPositionChanged(); });
-    if (m_decoder) {
-        connect(m_decoder, &Mp3Decoder::mp3_done, this, [this] { onMp3Done(); });
-        connect(m_decoder, &Mp3Decoder::mp3_progress, this, &RepeaterController::decodeProgress);
-    }
+    connect(&m_clip, &LoadedClip::opened, this, [this] { onClipLength(); });
+    connect(&m_clip, &LoadedClip::lengthChanged, this, [this] { onClipLength(); });
+    connect(&m_clip, &LoadedClip::positionChanged, this, [this] { onClipPositionChanged(); });
+    connect(&m_clip, &LoadedClip::playButtonChanged, this, &RepeaterController::playButtonChanged);
+    connect(&m_clip, &LoadedClip::failed, this, [this](const QString &source) {
+        say(QStringLiteral("无法播放“%1”：它不是能播放的声音或视频文件。可以用“声音文件”按钮换一个。").arg(source));
+    });
+    connect(&m_sound, &LessonSound::decodingChanged, this, &RepeaterController::decodingChanged);
+    connect(&m_sound, &LessonSound::decodeProgress, this, &RepeaterController::decodeProgress);
+    connect(&m_sound, &LessonSound::waveformChanged, this, &RepeaterController::waveformChanged);
 }
 
 qsizetype RepeaterController::lessonShown() const
@@ -127,103 +129,39 @@ bool RepeaterController::loadClip(qsizetype lesson, bool forMark, qint32 startMs
     const std::optional<QString> source = mediaSourceFor(lesson, forMark);
     if (!source)
         return false;
+    m_loadedLesson = lesson;
     loadSource(*source, startMs, play);
     return true;
 }
 
 void RepeaterController::loadSource(const QString &source, qint32 startMs, bool play)
 {
-    m_clipSource = source;
     m_markers.clear();
     emit markersChanged();
-    // Cleared before the player is called: its state reports may come inside the calls.
-    m_markerReload = true;
-    m_playAfterReload = play;
-    m_playedSinceLoad = false;
-    m_knownLengthMs = 0;
-    m_clipPlayer.clip_clear_loop();
-    m_clipPlayer.clip_set_source(source);
-    m_clipPlayer.clip_set_position(startMs);
-    m_clipPlayer.clip_play();
-    if (!play)
-        m_clipPlayer.clip_pause();
+    m_clip.load(source, startMs, play);
     if (!m_skipMediaPreparation)
-        prepareWaveform(source);
-    // A player that knows the length at once has nothing more to report.
-    finishReloadWhenLengthKnown();
+        m_sound.prepare(source);
 }
 
-void RepeaterController::finishReload()
+void RepeaterController::onClipLength()
 {
-    m_markerReload = false;
-    m_knownLengthMs = m_clipPlayer.clip_get_length();
     layOutMarkers();
     applySentenceLoop();
 }
 
-// The markers of a loaded clip are laid once its length is known, whichever event tells it.
-void RepeaterController::finishReloadWhenLengthKnown()
+qint32 RepeaterController::restartMs() const
 {
-    if (m_markerReload && m_clipPlayer.clip_get_state() != ClipPlayer::Contacting && m_clipPlayer.clip_get_length() > 0)
-        finishReload();
-}
-
-void RepeaterController::onClipOpened()
-{
-    finishReloadWhenLengthKnown();
-}
-
-void RepeaterController::onClipStateChanged(int newState)
-{
-    finishReloadWhenLengthKnown();
-    switch (newState) {
-    case ClipPlayer::Buffering:
-    case ClipPlayer::Playing:
-    case ClipPlayer::Seeking:
-        if (newState == ClipPlayer::Playing)
-            m_playedSinceLoad = true;
-        setPlayButtonDown(true);
-        break;
-    case ClipPlayer::Paused:
-        setPlayButtonDown(false);
-        break;
-    case ClipPlayer::Stopped:
-        // A clip that ran to its end is loaded again and parked at the selection's start with its
-        // markers; once per clip that played, so a clip that ends at once is not restarted forever.
-        if (m_playedSinceLoad && !m_markerReload && !m_clipSource.isEmpty()) {
-            m_playedSinceLoad = false;
-            const qsizetype row = selectedMarkRow();
-            const qint64 start = row >= 0 ? markStartsMs(lessonShown()).at(row) : 0;
-            m_markerReload = true;
-            m_playAfterReload = false;
-            m_clipPlayer.clip_set_source(m_clipSource);
-            m_clipPlayer.clip_set_position(clampedMs(start));
-            m_clipPlayer.clip_play();
-            m_clipPlayer.clip_pause();
-            // Parked, it has not played since this load, whatever the calls reported.
-            m_playedSinceLoad = false;
-            finishReloadWhenLengthKnown();
-        }
-        setPlayButtonDown(false);
-        break;
-    default:
-        break;
-    }
+    const qsizetype row = selectedMarkRow();
+    return row >= 0 && lessonShown() == m_loadedLesson ? clampedMs(markStartsMs(lessonShown()).at(row)) : 0;
 }
 
 void RepeaterController::onClipPositionChanged()
 {
-    finishReloadWhenLengthKnown();
     const qint32 position = m_clipPlayer.clip_get_position();
     const qint32 length = m_clipPlayer.clip_get_length();
-    if (!m_markerReload && length > 0 && length != m_knownLengthMs) {
-        m_knownLengthMs = length;
-        layOutMarkers();
-        applySentenceLoop();
-    }
     // The position rule behind the player's own loop: back to the sentence's start once past it.
     const qsizetype row = selectedMarkRow();
-    if (row >= 0 && !m_markerReload && !m_inMediaDialog && lessonShown() == m_loadedLesson) {
+    if (row >= 0 && m_clip.isOpen() && !m_inMediaDialog && lessonShown() == m_loadedLesson) {
         const QList<qint64> starts = markStartsMs(m_loadedLesson);
         if (const std::optional<LoopRange> range = sentenceLoopRange(starts, row, length)) {
             if (const std::optional<qint32> seek = sentenceLoopSeek(*range, row + 1 == starts.size(), position))
@@ -238,7 +176,7 @@ void RepeaterController::onClipPositionChanged()
 
 void RepeaterController::applySentenceLoop()
 {
-    if (m_markerReload || lessonShown() < 0 || lessonShown() != m_loadedLesson)
+    if (!m_clip.isOpen() || lessonShown() < 0 || lessonShown() != m_loadedLesson)
         return;
     const qsizetype row = selectedMarkRow();
     const std::optional<LoopRange> range =
@@ -249,132 +187,14 @@ void RepeaterController::applySentenceLoop()
         m_clipPlayer.clip_clear_loop();
 }
 
-void RepeaterController::setPlayButtonDown(bool down)
-{
-    if (m_playButtonDown == down)
-        return;
-    m_playButtonDown = down;
-    emit playButtonChanged(down);
-}
-
 // ---- waveform ----
 
-void RepeaterController::prepareWaveform(const QString &source)
+void RepeaterController::cancelDecoding()
 {
-    // The decoder lets go of the file before it is deleted; the strip stays empty until the new
-    // decoding is done, also when it fails. A reading still running is dropped.
-    if (m_decoder)
-        m_decoder->mp3_close();
-    ++*m_waveformReading;
-    ++*m_pauseAnalysis;
-    m_endDecodingWhenDrawn = false;
-    m_waveReady = false;
-    m_pauses = {};
-    m_pausesReady = false;
-    m_pausesPending = false;
-    removeScratchWav();
-    m_waveform.clear();
-    emit waveformChanged();
-    if (!m_decoder)
+    if (!m_sound.decoding())
         return;
-    m_decoder->mp3_open(source, m_paths.repeaterScratchWav());
-    if (!m_decoding) {
-        m_decoding = true;
-        emit decodingChanged(true);
-    }
-    m_decoder->mp3_start();
-    m_decoder->mp3_set_mode(1);
-}
-
-void RepeaterController::removeScratchWav()
-{
-    const QString scratch = m_paths.repeaterScratchWav();
-    if (!m_mediaRunner || !QFile::exists(scratch)) {
-        QFile::remove(scratch);
-        return;
-    }
-    // Freeing a long lesson's copy keeps the file system busy for most of a second: the copy is
-    // renamed out of the decoder's way at once and deleted on the runner's thread (a reading
-    // that still has it mapped keeps it until it is done).
-    QStringList doomed;
-    // Copies moved aside by an earlier run that ended before deleting them go too, once.
-    if (!m_oldCopiesSwept) {
-        m_oldCopiesSwept = true;
-        const QFileInfo info(scratch);
-        const QDir folder = info.dir();
-        for (const QString &name : folder.entryList({info.fileName() + QStringLiteral(".old*")}, QDir::Files))
-            doomed << folder.filePath(name);
-    }
-    QString moved;
-    do
-        moved = scratch + QStringLiteral(".old%1").arg(++m_scratchSerial);
-    while (QFile::exists(moved));
-    if (!QFile::rename(scratch, moved)) {
-        QFile::remove(scratch);
-        moved.clear();
-    }
-    if (!moved.isEmpty())
-        doomed << moved;
-    if (!doomed.isEmpty())
-        m_mediaRunner->run([doomed] { for (const QString &path : doomed) QFile::remove(path); }, [] {});
-}
-
-void RepeaterController::onMp3Done()
-{
-    if (!m_decoding)
-        return;
-    m_waveReady = m_decoder->lastError().isEmpty();
-    // Still behind the wait window: the pauses are known before the first breakpoint is set.
-    m_endDecodingWhenDrawn = true;
-    analysePauses();
-    computeWaveform();
-}
-
-void RepeaterController::computeWaveform()
-{
-    const quint64 reading = ++*m_waveformReading;
-    // 8-bit sound and a copy that cannot be read are not drawn.
-    if (!m_waveReady || m_stripWidthTwips <= 0) {
-        showWaveform({});
-        return;
-    }
-    const QString path = m_paths.repeaterScratchWav();
-    const int width = m_stripWidthTwips;
-    if (!m_mediaRunner) {
-        showWaveform(wavWaveformLines(path, width));
-        return;
-    }
-    // Read on the runner's thread; a reading overtaken by a newer one (another lesson, another
-    // width) stops reading and is dropped.
-    auto latest = m_waveformReading;
-    auto lines = std::make_shared<QList<WaveformLine>>();
-    QPointer<RepeaterController> self(this);
-    m_mediaRunner->run(
-        [path, width, latest, reading, lines] {
-            *lines = wavWaveformLines(path, width, [&] { return latest->load() != reading; });
-        },
-        [self, latest, reading, lines] {
-            if (self && latest->load() == reading)
-                self->showWaveform(std::move(*lines));
-        });
-}
-
-void RepeaterController::showWaveform(QList<WaveformLine> lines)
-{
-    m_waveform = std::move(lines);
-    emit waveformChanged();
-    if (m_endDecodingWhenDrawn) {
-        m_endDecodingWhenDrawn = false;
-        endDecodingWhenReady();
-    }
-}
-
-void RepeaterController::endDecodingWhenReady()
-{
-    if (!m_decoding || m_endDecodingWhenDrawn || m_pausesPending)
-        return;
-    m_decoding = false;
-    emit decodingChanged(false);
+    m_sound.cancel();
+    say(QStringLiteral("已取消解码：本课没有波形，断点不能对齐停顿。"));
 }
 
 void RepeaterController::setStripWidth(int widthTwips)
@@ -382,7 +202,7 @@ void RepeaterController::setStripWidth(int widthTwips)
     if (widthTwips == m_stripWidthTwips)
         return;
     m_stripWidthTwips = widthTwips;
-    computeWaveform();
+    m_sound.setStripWidth(widthTwips);
     layOutMarkers();
 }
 
@@ -398,7 +218,7 @@ void RepeaterController::layOutMarkers()
     m_markers.clear();
     const qsizetype lesson = lessonShown();
     const qint32 length = m_clipPlayer.clip_get_length();
-    if (lesson >= 0 && !m_markerReload) {
+    if (lesson >= 0 && m_clip.isOpen()) {
         const qsizetype row = selectedMarkRow();
         const QList<qint64> starts = markStartsMs(lesson);
         for (qsizetype i = 0; i < starts.size(); ++i) {
@@ -418,7 +238,7 @@ void RepeaterController::layOutMarkers()
 
 void RepeaterController::functionKeyPressed(int number)
 {
-    if (m_decoding || m_inMediaDialog)
+    if (m_sound.decoding() || m_inMediaDialog)
         return;
     switch (number) {
     case 8:
@@ -445,18 +265,18 @@ void RepeaterController::functionKeyPressed(int number)
 
 void RepeaterController::playOrPause()
 {
-    const int state = m_clipPlayer.clip_get_state();
-    if (state == ClipPlayer::Paused)
+    // The same rule as the button's: a seek or a fill on its way counts as playing and is paused.
+    if (ClipPlayer::countsAsPlaying(m_clipPlayer.clip_get_state()))
+        m_clipPlayer.clip_pause();
+    else
         m_clipPlayer.clip_play();
-    else if (state == ClipPlayer::Playing)
-        m_clipPlayer.clip_toggle_pause();
 }
 
 void RepeaterController::playButtonClicked()
 {
     playOrPause();
     // The button shows the player's state, not the click.
-    emit playButtonChanged(m_playButtonDown);
+    emit playButtonChanged(m_clip.playButtonDown());
 }
 
 void RepeaterController::stepSentence(int direction)
@@ -475,34 +295,33 @@ void RepeaterController::toolbarStep(int direction)
 {
     if (!m_document.tree().contains(m_selected))
         return;
-    m_clipPlayer.clip_toggle_pause();
     if (selectedMarkRow() >= 0) {
+        m_clipPlayer.clip_toggle_pause();
         stepSentence(direction);
-    } else if (m_selected == lessonShown()) {
-        const qint64 position = m_clipPlayer.clip_get_position();
-        const qint64 length = m_clipPlayer.clip_get_length();
-        if (direction < 0)
-            m_clipPlayer.clip_set_position(position < 3001 ? 1 : clampedMs(position - 3000));
-        else
-            m_clipPlayer.clip_set_position(position + 3000 >= length ? clampedMs(length - 1) : clampedMs(position + 3000));
+        m_clipPlayer.clip_play();
+        return;
     }
+    if (m_selected != lessonShown() || m_selected != m_loadedLesson || !m_clip.isOpen())
+        return;
+    const qint64 position = m_clipPlayer.clip_get_position();
+    const qint64 length = m_clipPlayer.clip_get_length();
+    if (direction > 0 && position + StepMs >= length) {
+        // Past the end: the clip ends as when it plays to its end. No seek goes next to the end,
+        // where one made while another is on its way can leave the player waiting for ever.
+        m_clip.endNow();
+        return;
+    }
+    m_clipPlayer.clip_toggle_pause();
+    m_clipPlayer.clip_set_position(direction < 0 ? (position <= StepMs ? 1 : clampedMs(position - StepMs))
+                                                 : clampedMs(position + StepMs));
     m_clipPlayer.clip_play();
 }
 
 void RepeaterController::positionSliderMoved(qint32 positionMs)
 {
-    if (m_decoding)
+    if (m_sound.decoding())
         return;
     m_clipPlayer.clip_set_position(std::max(0, positionMs));
-}
-
-void RepeaterController::playMark(qsizetype position)
-{
-    if (m_decoding)
-        return;
-    selectNode(position + 1);
-    if (m_selected == position && m_clipPlayer.clip_get_state() == ClipPlayer::Paused)
-        m_clipPlayer.clip_play();
 }
 
 // ---- adding marks ----
@@ -512,18 +331,28 @@ void RepeaterController::addMarkAtPlayingPosition(MarkSource source)
     const qsizetype lesson = lessonShown();
     if (lesson < 0 || lesson != m_loadedLesson)
         return;
-    if (source == MarkSource::HotKey && m_clipPlayer.clip_get_state() == ClipPlayer::Playing)
+    // F12 holds the player while the mark is written and always leaves it playing, also when the
+    // mark is refused.
+    const bool hotKey = source == MarkSource::HotKey;
+    if (hotKey && m_clipPlayer.clip_get_state() == ClipPlayer::Playing)
         m_clipPlayer.clip_toggle_pause();
-    const qint64 tenths = tenthsFromMs(m_clipPlayer.clip_get_position());
-    if (tooCloseToStripEnd(tenths, m_clipPlayer.clip_get_length(), m_stripWidthTwips))
-        return;
-    addMark(lesson, tenths, source);
+    if (hotKey && putSnappedMarkBack()) {
+        // The learner meant the time pressed, not the pause found.
+    } else {
+        const qint64 tenths = tenthsFromMs(m_clipPlayer.clip_get_position());
+        if (tooCloseToStripEnd(tenths, m_clipPlayer.clip_get_length(), m_stripWidthTwips))
+            say(QStringLiteral("离结尾太近，没有设置断点。"));
+        else
+            addMark(lesson, tenths, source);
+    }
+    if (hotKey && m_clipPlayer.clip_get_state() == ClipPlayer::Paused)
+        m_clipPlayer.clip_play();
 }
 
 void RepeaterController::stripPressed(double xTwips, bool addMarkHere)
 {
     const qsizetype lesson = lessonShown();
-    if (m_decoding || lesson < 0)
+    if (m_sound.decoding() || lesson < 0)
         return;
     const qint32 length = m_clipPlayer.clip_get_length();
     if (addMarkHere) {
@@ -548,55 +377,112 @@ void RepeaterController::stripPressed(double xTwips, bool addMarkHere)
     m_clipPlayer.clip_set_position(clampedMs(msFromTenths(*tenths)));
 }
 
-void RepeaterController::addMark(qsizetype lesson, qint64 tenths, MarkSource source)
+void RepeaterController::addMark(qsizetype lesson, qint64 pressedTenths, MarkSource source)
 {
-    tenths = snapped(lesson, tenths);
+    // The caret the learner left in the text on screen decides where the mark's text goes.
+    const int caret = m_texts.selectionStart(m_lessonTexts.shownBox());
+    const qint64 tenths = snapped(lesson, pressedTenths);
     const QString caption = captionFromTenths(tenths);
     const qint32 length = m_clipPlayer.clip_get_length();
     const std::optional<double> x = markerLeftTwips(tenths, length, m_stripWidthTwips);
     if (!x)
         return;
-    // Refused on an existing mark: the same time, or on the strip within 60 twips of its marker.
+    // Refused near an existing mark: the same tenth, nearer than MinSentenceTenths (a sentence
+    // that short is a slip of the hand), or on the strip within 60 twips of its marker.
     for (qint64 start : markStartsMs(lesson)) {
         if (start < 0)
             continue;
-        if (source == MarkSource::Strip) {
-            const std::optional<double> other = markerLeftTwips(start / 100, length, m_stripWidthTwips);
-            if (other && std::abs(*other - *x) < 60.0)
-                return;
-        } else if (start / 100 == tenths) {
+        const qint64 other = start / 100;
+        if (other == tenths) {
+            say(QStringLiteral("此处已有断点，没有再设置。"));
             return;
+        }
+        if (std::abs(other - tenths) < MinSentenceTenths) {
+            say(QStringLiteral("离已有断点不到 0.3 秒，没有设置断点。"));
+            return;
+        }
+        if (source == MarkSource::Strip) {
+            const std::optional<double> otherX = markerLeftTwips(other, length, m_stripWidthTwips);
+            if (otherX && std::abs(*otherX - *x) < 60.0) {
+                say(QStringLiteral("离已有断点太近，没有设置断点。"));
+                return;
+            }
         }
     }
     if (m_document.nodeCount() >= MaxLibraryNodes) {
-        m_messages.showMessage(QStringLiteral("听写库已有 %1 个节点，不能再添加节点。").arg(m_document.nodeCount()),
-                               QString(), MessageIcon::Information);
+        refuseAtNodeLimit();
         return;
     }
     commitLessonText();
-    TextLibrary sorted;
-    sorted.content() = m_document.content();
-    const std::optional<qsizetype> added = insertMark(sorted.content(), m_document.tree(), lesson, caption);
+    LibraryContent content = m_document.content();
+    const std::optional<qsizetype> added = insertMark(content, m_document.tree(), lesson, caption);
     if (!added)
         return;
-    sorted.sortSiblings(*added);
-    m_document.replaceContent(std::move(sorted.content()));
+    sortSiblingsByCaption(content, LibraryTree(content), *added);
+    m_document.replaceContent(std::move(content));
     // The library is shown from memory: a failed save keeps the new mark and every edit.
     if (source != MarkSource::HotKey)
         saveLibrary();
-    qsizetype mark = -1;
-    for (qsizetype m : m_document.tree().childrenOf(lesson)) {
-        if (m_document.content().nodes.at(m).captionText() == caption)
-            mark = m;
-    }
+    const qsizetype mark = markCaptioned(lesson, caption);
     if (mark < 0)
         return;
     selectNode(mark + 1);
-    insertMarkText(caption, source == MarkSource::HotKey ? MarkTarget::ShownBox : MarkTarget::BothBoxes);
+    insertMarkText(caption, source == MarkSource::HotKey ? MarkTarget::ShownBox : MarkTarget::BothBoxes, caret);
     emit marksChanged(lesson);
-    // F12 always leaves the player playing.
-    if (source == MarkSource::HotKey && m_clipPlayer.clip_get_state() == ClipPlayer::Paused)
-        m_clipPlayer.clip_play();
+    m_lastSnap.reset();
+    if (tenths != pressedTenths) {
+        const qint64 moved = tenths - pressedTenths;
+        say(QStringLiteral("已对齐到停顿 (%1%2 秒)")
+                .arg(moved < 0 ? QStringLiteral("−") : QStringLiteral("+"))
+                .arg(double(std::abs(moved)) / 10.0, 0, 'f', 1));
+        if (source == MarkSource::HotKey)
+            m_lastSnap = SnappedMark{lesson, caption, pressedTenths, m_clock.nowMs()};
+    } else {
+        say(QString());
+    }
+}
+
+bool RepeaterController::putSnappedMarkBack()
+{
+    const std::optional<SnappedMark> snap = std::exchange(m_lastSnap, std::nullopt);
+    if (!snap || m_clock.nowMs() - snap->atMs > PutBackWithinMs || lessonShown() != snap->lesson)
+        return false;
+    const qsizetype mark = markCaptioned(snap->lesson, snap->caption);
+    if (mark < 0 || mark != m_selected)
+        return false;
+    const QString pressed = captionFromTenths(snap->pressedTenths);
+    if (siblingHasCaption(m_document.content(), m_document.tree(), mark, pressed))
+        return false;
+    commitLessonText();
+    m_document.setCaption(mark, pressed);
+    retimeMarkText(snap->lesson, snap->caption, pressed);
+    selectNode(mark + 1);
+    emit marksChanged(snap->lesson);
+    say(QStringLiteral("已放回按下的位置 (%1)").arg(pressed));
+    return true;
+}
+
+qsizetype RepeaterController::markCaptioned(qsizetype lesson, const QString &caption) const
+{
+    for (qsizetype m : m_document.tree().childrenOf(lesson)) {
+        if (m_document.content().nodes.at(m).captionText() == caption)
+            return m;
+    }
+    return -1;
+}
+
+void RepeaterController::refuseAtNodeLimit()
+{
+    m_messages.showMessage(QStringLiteral("听写库已有 %1 个节点，不能再添加节点。").arg(m_document.nodeCount()), QString(),
+                           MessageIcon::Information);
+}
+
+void RepeaterController::say(const QString &text)
+{
+    if (text == m_statusLine)
+        return;
+    m_statusLine = text;
+    emit statusLineChanged(text);
 }
 
 // ---- markers pressed and dragged ----
@@ -604,7 +490,7 @@ void RepeaterController::addMark(qsizetype lesson, qint64 tenths, MarkSource sou
 void RepeaterController::markerPressed(int number)
 {
     const qsizetype lesson = lessonShown();
-    if (m_decoding || lesson < 0)
+    if (m_sound.decoding() || lesson < 0)
         return;
     const auto marks = m_document.tree().childrenOf(lesson);
     if (number < 1 || number > qsizetype(marks.size()))
@@ -618,7 +504,7 @@ void RepeaterController::markerPressed(int number)
 void RepeaterController::markerDragged(int number, double offsetTwips)
 {
     const qsizetype lesson = lessonShown();
-    if (m_decoding || lesson < 0 || number < 1 || number > m_markers.size())
+    if (m_sound.decoding() || lesson < 0 || number < 1 || number > m_markers.size())
         return;
     const auto marks = m_document.tree().childrenOf(lesson);
     if (qsizetype(marks.size()) != m_markers.size())
@@ -648,7 +534,7 @@ void RepeaterController::markerDragged(int number, double offsetTwips)
 void RepeaterController::markerReleased(int number)
 {
     const qsizetype lesson = lessonShown();
-    if (m_decoding || lesson < 0 || number < 2)
+    if (m_sound.decoding() || lesson < 0 || number < 2)
         return;
     const auto marks = m_document.tree().childrenOf(lesson);
     if (number > qsizetype(marks.size()))

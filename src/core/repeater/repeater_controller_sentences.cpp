@@ -68,53 +68,10 @@ void RepeaterController::setSnapToPauses(bool on)
 
 // ---- pauses ----
 
-void RepeaterController::analysePauses()
-{
-    m_pauses = {};
-    m_pausesReady = false;
-    m_pausesPending = false;
-    const quint64 analysis = ++*m_pauseAnalysis;
-    if (!m_waveReady)
-        return;
-    // The scan maps the copy, reads it frame by frame and lets go of its pages as it goes. A copy
-    // that cannot be mapped leaves no pauses (snapping and the auto-cut then do nothing).
-    const QString path = m_paths.repeaterScratchWav();
-    const auto scan = [path] {
-        WavSampleView view;
-        if (!view.open(path))
-            return std::optional<SilenceReport>();
-        std::optional<SilenceReport> report = findSilences(view);
-        view.close();
-        return report;
-    };
-    const auto take = [this](const std::optional<SilenceReport> &report) {
-        m_pausesPending = false;
-        if (report) {
-            m_pauses = *report;
-            m_pausesReady = m_pauses.error.isEmpty();
-        }
-        endDecodingWhenReady();
-    };
-    if (!m_mediaRunner) {
-        take(scan());
-        return;
-    }
-    // Still behind the wait window, on the runner's thread: the decoding ends when both the
-    // waveform and the pauses are there, so the first breakpoint already snaps.
-    m_pausesPending = true;
-    auto latest = m_pauseAnalysis;
-    auto result = std::make_shared<std::optional<SilenceReport>>();
-    QPointer<RepeaterController> self(this);
-    m_mediaRunner->run([scan, result] { *result = scan(); },
-                       [self, latest, analysis, result, take] {
-                           if (self && latest->load() == analysis)
-                               take(*result);
-                       });
-}
-
 qint64 RepeaterController::snapped(qsizetype lesson, qint64 tenths) const
 {
-    if (!m_snapToPauses || !m_pausesReady || lesson != m_loadedLesson)
+    const SilenceReport *pauses = m_sound.pauses();
+    if (!m_snapToPauses || !pauses || lesson != m_loadedLesson)
         return tenths;
     QList<qint64> marks;
     for (qint64 start : markStartsMs(lesson)) {
@@ -127,15 +84,16 @@ qint64 RepeaterController::snapped(qsizetype lesson, qint64 tenths) const
     const qint64 lengthTenths = m_clipPlayer.clip_get_length() / 100;
     if (m_stripWidthTwips > 150 && lengthTenths > 0)
         minDistance = std::max<qint64>(1, qint64(std::ceil(60.0 * double(lengthTenths) / (m_stripWidthTwips - 150))));
-    return snappedMarkTenths(tenths, m_pauses.gaps, marks, minDistance);
+    return snappedMarkTenths(tenths, pauses->gaps, marks, minDistance);
 }
 
 void RepeaterController::autoCutLesson()
 {
     const qsizetype lesson = lessonShown();
-    if (m_decoding || lesson < 0)
+    if (m_sound.decoding() || lesson < 0)
         return;
-    if (lesson != m_loadedLesson || !m_pausesReady) {
+    const SilenceReport *pauses = m_sound.pauses();
+    if (lesson != m_loadedLesson || !pauses) {
         m_messages.showMessage(QStringLiteral("本课的声音还没有解码分析，不能自动断句。"), QString(),
                                MessageIcon::Information);
         return;
@@ -144,27 +102,20 @@ void RepeaterController::autoCutLesson()
     if (tree.hasChildren(lesson) && !m_messages.askYesNo(QStringLiteral("将替换本课全部断点，继续吗？")))
         return;
     QStringList captions;
-    for (qint64 tenths : autoCutMarkTenths(m_pauses))
+    for (qint64 tenths : autoCutMarkTenths(*pauses))
         captions << captionFromTenths(tenths);
     commitLessonText();
     LibraryContent content = m_document.content();
     if (!replaceMarks(content, tree, lesson, captions)) {
-        m_messages.showMessage(QStringLiteral("听写库的节点太多，不能再添加断点。"), QString(), MessageIcon::Information);
+        refuseAtNodeLimit();
         return;
     }
     // The old marks leave the lesson text as a deleted mark's do; the new ones go to its top, in
     // time order, in the look of a written mark.
-    fillBox(LessonTextPort::Editor, lesson);
+    QStringList oldCaptions;
     for (qsizetype mark : tree.childrenOf(lesson))
-        replaceMarkText(LessonTextPort::Editor, m_document.content().nodes.at(mark).captionText(), QString());
-    QString marks;
-    for (const QString &caption : captions)
-        marks += markText(caption);
-    m_texts.select(LessonTextPort::Editor, 0, 0);
-    m_texts.replaceSelection(LessonTextPort::Editor, marks);
-    m_texts.select(LessonTextPort::Editor, 0, int(marks.size()));
-    m_texts.formatSelectionAsMark(LessonTextPort::Editor);
-    storeEditorInto(lesson);
+        oldCaptions << m_document.content().nodes.at(mark).captionText();
+    m_markTexts.replaceAll(lesson, oldCaptions, captions);
     content.nodes[lesson] = m_document.content().nodes.at(lesson);
     m_document.replaceContent(std::move(content));
     saveLibrary();
@@ -177,7 +128,7 @@ void RepeaterController::autoCutLesson()
 
 void RepeaterController::importSubtitles()
 {
-    if (m_decoding)
+    if (m_sound.decoding())
         return;
     const QString file = m_dialogs.openFileName(QStringLiteral("导入字幕"), m_paths.mediaFolder() + QLatin1Char('/'),
                                                 SubtitleOpenFilter);
@@ -198,8 +149,7 @@ void RepeaterController::importSubtitles()
     LibraryContent content = m_document.content();
     const std::optional<qsizetype> lesson = appendSubtitleLesson(content, media, *cues);
     if (!lesson) {
-        m_messages.showMessage(QStringLiteral("听写库已有 %1 个节点，不能再添加节点。").arg(m_document.nodeCount()),
-                               QString(), MessageIcon::Information);
+        refuseAtNodeLimit();
         return;
     }
     m_document.replaceContent(std::move(content));
@@ -210,7 +160,7 @@ void RepeaterController::importSubtitles()
 void RepeaterController::exportSubtitles()
 {
     const qsizetype lesson = lessonShown();
-    if (m_decoding || lesson < 0)
+    if (m_sound.decoding() || lesson < 0)
         return;
     commitLessonText();
     const qint64 lengthMs = lesson == m_loadedLesson ? m_clipPlayer.clip_get_length() : -1;

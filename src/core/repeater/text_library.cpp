@@ -49,44 +49,4 @@ qsizetype TextLibrary::parentOf(qsizetype position) const
     return m_tree->parentOf(position);
 }
 
-bool TextLibrary::sortSiblings(qsizetype selectedPosition, const std::function<void()> &between)
-{
-    if (selectedPosition < 0 || selectedPosition >= nodeCount())
-        return false;
-    const qsizetype parent = parentOf(selectedPosition);
-    qsizetype first = -1;
-    qsizetype last = -1;
-    for (qsizetype p = 0; p < nodeCount(); ++p) {
-        if (parentOf(p) == parent) {
-            if (first < 0)
-                first = p;
-            last = p;
-        }
-    }
-    for (qsizetype p = first; p <= last; ++p) {
-        if (parentOf(p) != parent)
-            return false;
-    }
-    auto &nodes = m_content.nodes;
-    for (qsizetype i = first; i <= last; ++i) {
-        for (qsizetype j = i + 1; j <= last; ++j) {
-            if (nodes[j].captionText() < nodes[i].captionText()) {
-                nodes.swapItemsAt(i, j);
-                m_content.savedTextLength.swapItemsAt(i, j);
-                m_content.spareLong.swapItemsAt(i, j);
-                forgetParents(); // `between` may ask for parents before the next swap
-            }
-            if (between)
-                between();
-        }
-    }
-    return true;
-}
-
-bool TextLibrary::sortMarksAndSave(qsizetype selectedPosition, const std::function<void()> &between)
-{
-    sortSiblings(selectedPosition, between);
-    return save();
-}
-
 } // namespace lirra

@@ -7,7 +7,6 @@
 #include "core/repeater/library_tree.h"
 
 #include <QString>
-#include <functional>
 #include <optional>
 
 namespace lirra {
@@ -59,16 +58,6 @@ public:
     // (the first node). Record 0 is always top-level. Every parent is computed in one pass the
     // first time one is asked for after the records changed, so asking for all of them is linear.
     qsizetype parentOf(qsizetype position) const;
-
-    // Orders the selected node and its siblings by caption (ordinal UTF-16 order, which is time
-    // order for "mmm:sst" captions) with an exchange sort; records move together with their
-    // array entries. `between` runs after every comparison (the window lets pending events run).
-    // Returns false and leaves the records as they were when a record in the siblings' range
-    // is not a sibling (a sibling with children: moving it would tear its subtree apart).
-    bool sortSiblings(qsizetype selectedPosition, const std::function<void()> &between = {});
-
-    // sortSiblings, then save. The caller reloads and shows the same index.
-    bool sortMarksAndSave(qsizetype selectedPosition, const std::function<void()> &between = {});
 
 private:
     void forgetParents() { m_tree.reset(); }

@@ -30,6 +30,14 @@ inline QString markCaptionAt(QStringView text, qsizetype markStart) { return tex
 // minutes, for one); the others, such as 012:345, are still found by a click.
 inline bool isHoverableMark(QStringView caption) { return caption.contains(u"00"); }
 
+// Where the mark of a new breakpoint at `tenths` goes into a lesson text: where its sentence
+// begins. That is after the text of the latest mark in the text that is earlier than `tenths` (its
+// text runs from its mark to the next mark, or to the note "<备注>" or the end): at `caret` when the
+// caret lies inside that text after its mark, else at the end of that text, before the line breaks
+// that close it. With no earlier mark in the text it goes before the first mark, or at the start of
+// a text without marks.
+qsizetype newMarkPosition(QStringView lessonText, qint64 tenths, qsizetype caret);
+
 // How a lesson text is brought in line with its mark nodes, as edits in this order:
 // first a "0" inserted at each of `zeroAt` (each position counted in the text as it is after
 // the earlier insertions), which completes an old six-character mark "【mmm:ss】" of a caption

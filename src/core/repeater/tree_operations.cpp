@@ -93,20 +93,6 @@ qsizetype insertLastChild(LibraryContent &content, const LibraryTree &tree, qsiz
 
 } // namespace
 
-std::optional<qsizetype> insertNode(LibraryContent &content, const LibraryTree &tree, qsizetype selected,
-                                    const QString &caption)
-{
-    if (!validSelection(content, tree, selected) || content.nodeCount() >= MaxLibraryNodes)
-        return std::nullopt;
-    NodeRecord record = newRecord(caption, QStringLiteral(" "));
-    const qsizetype parent = tree.parentOf(selected);
-    if (parent < 0) {
-        insertRecord(content, content.nodeCount(), record);
-        return content.nodeCount() - 1;
-    }
-    return insertLastChild(content, tree, parent, record);
-}
-
 std::optional<qsizetype> insertMark(LibraryContent &content, const LibraryTree &tree, qsizetype lesson,
                                     const QString &caption)
 {
@@ -175,15 +161,26 @@ std::optional<qsizetype> moveNodeDown(LibraryContent &content, const LibraryTree
     return exchangeBlocks(content, selected, next, end);
 }
 
-bool indentNode(LibraryContent &content, const LibraryTree &tree, qsizetype selected)
+bool sortSiblingsByCaption(LibraryContent &content, const LibraryTree &tree, qsizetype selected)
 {
-    if (!validSelection(content, tree, selected) || selected == 0)
+    if (!validSelection(content, tree, selected))
         return false;
-    const qsizetype previous = tree.previousSibling(selected);
-    if (previous < 0)
+    const qsizetype parent = tree.parentOf(selected);
+    const std::span<const qsizetype> siblings = tree.childrenOf(parent);
+    const qsizetype first = siblings.front();
+    const qsizetype last = siblings.back();
+    if (last - first + 1 != qsizetype(siblings.size()))
         return false;
-    content.nodes[selected].relativeIndex = qint16(previous + 1);
-    content.nodes[selected].relation = NodeRecord::RelationChild;
+    QList<qsizetype> order(siblings.begin(), siblings.end());
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return content.nodes.at(a).captionText() < content.nodes.at(b).captionText();
+    });
+    const LibraryContent before = content;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        content.nodes[first + i] = before.nodes.at(order.at(i));
+        content.savedTextLength[first + i] = before.savedTextLength.at(order.at(i));
+        content.spareLong[first + i] = before.spareLong.at(order.at(i));
+    }
     return true;
 }
 

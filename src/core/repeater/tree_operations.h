@@ -15,12 +15,6 @@ namespace lirra {
 // relativeIndex is 16-bit: a node past this index could not be named as a parent.
 constexpr qsizetype MaxLibraryNodes = 32767;
 
-// A new node captioned `caption`. With a top-level node selected it becomes the last top-level
-// node; otherwise the last child of the selection's parent (after the parent's last child, not
-// after the selection). Returns the new node's position. Refused past MaxLibraryNodes.
-std::optional<qsizetype> insertNode(LibraryContent &content, const LibraryTree &tree, qsizetype selected,
-                                    const QString &caption);
-
 // A new mark captioned `caption` as the last child of the lesson (a top-level node), also of a
 // lesson without marks. Returns its position; refused past MaxLibraryNodes.
 std::optional<qsizetype> insertMark(LibraryContent &content, const LibraryTree &tree, qsizetype lesson,
@@ -45,9 +39,11 @@ std::optional<qsizetype> deleteSubtree(LibraryContent &content, const LibraryTre
 std::optional<qsizetype> moveNodeUp(LibraryContent &content, const LibraryTree &tree, qsizetype selected);
 std::optional<qsizetype> moveNodeDown(LibraryContent &content, const LibraryTree &tree, qsizetype selected);
 
-// Makes the selected node the last child of its previous sibling; refused for node 1 and for a
-// node without a previous sibling.
-bool indentNode(LibraryContent &content, const LibraryTree &tree, qsizetype selected);
+// Orders the selected node and its siblings by caption (ordinal UTF-16 order, which is time order
+// for "mmm:sst" captions; equal captions keep their order); each record moves with its
+// savedTextLength and spareLong. Refused (false, nothing moved) when a sibling has children: moving
+// it would tear its subtree apart.
+bool sortSiblingsByCaption(LibraryContent &content, const LibraryTree &tree, qsizetype selected);
 
 // The caption of a mark moved by `step` tenths (−1 or +1): refused below 0, past the media
 // length (lengthMs), or when the caption is no time caption. All minute digits count.

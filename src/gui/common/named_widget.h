@@ -1,5 +1,6 @@
 #pragma once
-// Every control has its form name as object name, for tests, and an accessible name, for people.
+// Controls are found by their object name (tests, the form names) and by their accessible name
+// (screen readers, automation from outside): every control gets both where it is made.
 
 #include <QString>
 

@@ -5,6 +5,7 @@
 
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -22,7 +23,9 @@ QSlider *newVolumeSlider(QWidget *parent, const QString &objectName, const QStri
     return slider;
 }
 
-void setUp(QSlider *slider, const VolumeSliderRange &range)
+// A control is usable when it has a span to move in and its value can be read: a slider that
+// cannot show where its control stands would write a volume the user never chose.
+void setUp(QSlider *slider, const VolumeSliderRange &range, std::optional<int> volume)
 {
     const QSignalBlocker quiet(slider);
     // QSlider keeps minimum <= maximum; the range's loud end is its larger value, which a vertical
@@ -31,7 +34,18 @@ void setUp(QSlider *slider, const VolumeSliderRange &range)
     slider->setInvertedAppearance(false);
     slider->setSingleStep(range.smallChange);
     slider->setPageStep(range.largeChange);
-    slider->setEnabled(true);
+    const bool usable = range.minimum != range.maximum && volume.has_value();
+    if (usable)
+        slider->setValue(sliderValueForVolume(*volume));
+    slider->setEnabled(usable);
+}
+
+void show(QSlider *slider, std::optional<int> volume)
+{
+    if (!volume || !slider->isEnabled() || slider->isSliderDown())
+        return;
+    const QSignalBlocker quiet(slider);
+    slider->setValue(sliderValueForVolume(*volume));
 }
 
 } // namespace
@@ -39,20 +53,46 @@ void setUp(QSlider *slider, const VolumeSliderRange &range)
 VolumeSliderBinder::VolumeSliderBinder(QWidget *sliderParent, QObject *owner)
     : QObject(owner),
       m_speaker(newVolumeSlider(sliderParent, QStringLiteral("Slider1(0)"), QStringLiteral("系统主音量"))),
-      m_mic(newVolumeSlider(sliderParent, QStringLiteral("Slider1(1)"), QStringLiteral("麦克风音量")))
+      m_mic(newVolumeSlider(sliderParent, QStringLiteral("Slider1(1)"), QStringLiteral("麦克风音量"))),
+      m_follow(new QTimer(this))
 {
+    m_follow->setInterval(FollowIntervalMs);
+    connect(m_follow, &QTimer::timeout, this, &VolumeSliderBinder::followMixer);
 }
 
 void VolumeSliderBinder::bind(clsVolume &volume)
 {
+    m_follow->stop();
+    disconnect(m_speaker, &QSlider::valueChanged, this, nullptr);
+    disconnect(m_mic, &QSlider::valueChanged, this, nullptr);
+    m_volume = nullptr;
     volume.meOpenMixer();
     if (volume.prMixerErr() != 0)
         return;
-    setUp(m_speaker, volumeSliderRange(volume.prSpeakerMinVolume(), volume.prSpeakerMaxVolume()));
-    setUp(m_mic, volumeSliderRange(volume.prMicMinVolume(), volume.prMicMaxVolume()));
-    connect(m_speaker, &QSlider::valueChanged, this,
-            [&volume](int v) { volume.setPrSpeakerVolume(volumeForSliderValue(v)); });
-    connect(m_mic, &QSlider::valueChanged, this, [&volume](int v) { volume.setPrMicVolume(volumeForSliderValue(v)); });
+    m_volume = &volume;
+    setUp(m_speaker, volumeSliderRange(volume.prSpeakerMinVolume(), volume.prSpeakerMaxVolume()),
+          volume.meReadSpeakerVolume());
+    setUp(m_mic, volumeSliderRange(volume.prMicMinVolume(), volume.prMicMaxVolume()), volume.meReadMicVolume());
+    connect(m_speaker, &QSlider::valueChanged, this, [this, &volume](int v) {
+        m_speakerMoved = true;
+        volume.setPrSpeakerVolume(volumeForSliderValue(v));
+    });
+    connect(m_mic, &QSlider::valueChanged, this, [this, &volume](int v) {
+        m_micMoved = true;
+        volume.setPrMicVolume(volumeForSliderValue(v));
+    });
+    if (m_speaker->isEnabled() || m_mic->isEnabled())
+        m_follow->start();
+}
+
+void VolumeSliderBinder::followMixer()
+{
+    if (!m_volume)
+        return;
+    if (!std::exchange(m_speakerMoved, false))
+        show(m_speaker, m_volume->meReadSpeakerVolume());
+    if (!std::exchange(m_micMoved, false))
+        show(m_mic, m_volume->meReadMicVolume());
 }
 
 } // namespace lirra

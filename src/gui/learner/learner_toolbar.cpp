@@ -1,6 +1,7 @@
 #include "gui/learner/learner_toolbar.h"
 
 #include "gui/common/volume_slider_binder.h"
+#include "gui/learner/hard_sentence_controls.h"
 #include "gui/learner/toolbar_frame_lines.h"
 #include "gui/widgets/speed_control.h"
 
@@ -47,7 +48,8 @@ const char16_t *keyOf(LearnerView view)
 
 } // namespace
 
-LearnerToolbar::LearnerToolbar(LearnerSession &session, bool ownVoice, QWidget *parent)
+LearnerToolbar::LearnerToolbar(LearnerSession &session, LearnerHardSentences &hardSentences, bool ownVoice,
+                               QWidget *parent)
     : QToolBar(parent), m_session(session), m_viewGroup(new QActionGroup(this))
 {
     setObjectName(QStringLiteral("Toolbar4"));
@@ -74,6 +76,7 @@ LearnerToolbar::LearnerToolbar(LearnerSession &session, bool ownVoice, QWidget *
         if (b.view)
             m_viewGroup->addAction(a);
     }
+    m_hardControls = new HardSentenceControls(hardSentences, session, this, m_viewGroup, this);
     // The own voice needs the second multimedia control.
     for (const char16_t *key : {u"录音机", u"放音"})
         action(QString::fromUtf16(key))->setEnabled(ownVoice);
@@ -116,9 +119,12 @@ QAction *LearnerToolbar::action(const QString &key) const
     return findChild<QAction *>(key);
 }
 
-void LearnerToolbar::refresh(const ToolbarState &state, LearnerView view)
+void LearnerToolbar::refresh(const ToolbarState &state, LearnerView view, LearnerPanel panel)
 {
-    action(QString::fromUtf16(keyOf(view)))->setChecked(true);
+    if (panel == LearnerPanel::Review)
+        action(QStringLiteral("难句复习"))->setChecked(true);
+    else
+        action(QString::fromUtf16(keyOf(view)))->setChecked(true);
     QAction *play = action(QStringLiteral("播放"));
     play->setChecked(state.playPressed);
     play->setEnabled(state.playEnabled);

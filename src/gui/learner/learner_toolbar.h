@@ -1,6 +1,6 @@
 #pragma once
 // The learner's toolbar ("Toolbar4"): the view buttons, playback and lesson steps, the caption bar
-// and own-voice buttons, the speed, the subtitle export, the two volume sliders with the frame
+// and own-voice buttons, the hard-sentence buttons (HardSentenceControls), the speed, the subtitle export, the two volume sliders with the frame
 // lines at its right end, and help and home page. Every button with a key reports it to the
 // session's press(); the buttons are found by their key as object name.
 //
@@ -18,6 +18,8 @@ class QSlider;
 
 namespace lirra {
 
+class HardSentenceControls;
+class LearnerHardSentences;
 class ToolbarFrameLines;
 class VolumeSliderBinder;
 
@@ -25,13 +27,16 @@ class LearnerToolbar : public QToolBar {
     Q_OBJECT
 public:
     // ownVoice: whether "录音机" and "放音" can work (the window has a recording control).
-    LearnerToolbar(LearnerSession &session, bool ownVoice, QWidget *parent = nullptr);
+    LearnerToolbar(LearnerSession &session, LearnerHardSentences &hardSentences, bool ownVoice,
+                   QWidget *parent = nullptr);
 
     QAction *action(const QString &key) const;
     VolumeSliderBinder *volumeSliders() const { return m_volumeSliders; }
+    HardSentenceControls *hardSentenceControls() const { return m_hardControls; }
 
-    // The view's button down, the playback and step buttons as the session reports them.
-    void refresh(const ToolbarState &state, LearnerView view);
+    // The view's button down ("难句复习" while the review panel shows), the playback and step
+    // buttons as the session reports them.
+    void refresh(const ToolbarState &state, LearnerView view, LearnerPanel panel);
     // The sliders and frame lines where the layout puts them (its x counts from the client's left).
     void layOut(const learner_layout::Layout &layout);
 
@@ -43,6 +48,7 @@ private:
     QSlider *m_speakerSlider = nullptr;
     QSlider *m_micSlider = nullptr;
     ToolbarFrameLines *m_frameLines = nullptr;
+    HardSentenceControls *m_hardControls = nullptr;
 };
 
 } // namespace lirra

@@ -1,6 +1,8 @@
 #pragma once
-// The learner window ("goodgirl"): a thin view over LearnerSession. It binds the toolbar, the
-// three panels, the lists and the option controls to the session and draws what it reports.
+// The learner window ("goodgirl"): a thin view over LearnerSession. It holds the toolbar
+// (LearnerToolbar), the panels (LearnerListsPanel, LearnerTextPanel, LearnerOptionsPanel and the
+// hard-sentence review), the waveform strip (LearnerWaveStrip) and the caption bar, and places
+// them by the layout formulas; each part binds itself to the session.
 // F1, F2 and F8 to F10 reach the window whatever control has the focus, modifiers ignored.
 
 #include "core/common/app_paths.h"
@@ -10,6 +12,8 @@
 #include "core/common/std_random_source.h"
 #include "core/common/system_clock.h"
 #include "core/common/system_time_of_day.h"
+#include "core/common/system_wall_clock.h"
+#include "core/learner/learner_hard_sentences.h"
 #include "core/learner/learner_session.h"
 #include "core/learner/learner_layout.h"
 #include "core/media/cls_volume.h"
@@ -20,23 +24,9 @@
 
 #include <QMainWindow>
 
-#include <array>
 #include <memory>
 
-class QAction;
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
 class QStackedWidget;
-class QTreeWidget;
 
 namespace lirra::gui {
 class MenuDecoration;
@@ -44,19 +34,14 @@ class MenuDecoration;
 
 namespace lirra {
 
-class LearnerOptionsPanel;
-class LearnerToolbar;
-class ThreadPoolRunner;
-
-namespace gui {
-class AnswerBox;
-class LearnerAnswerBox;
-class RichTextBox;
-}
-
 class CaptionBar;
-class WaveView;
-class SentenceEditControls;
+class LearnerListsPanel;
+class LearnerOptionsPanel;
+class LearnerTextPanel;
+class LearnerToolbar;
+class LearnerWaveStrip;
+class StudyStats;
+class ThreadPoolRunner;
 
 // The media this window owns, made by the program's media factory.
 struct LearnerMedia {
@@ -88,40 +73,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void buildToolbar();
-    QWidget *buildListsPanel();
-    QWidget *buildTextPanel();
     void bindSession();
     void setUpVolumeSliders();
-
     void refreshState();
-    void refreshLines();
-    void refreshLessonList();
-    void refreshSentenceLists();
-    void selectSentenceRow(int row);
-    void updateLearned(int lessonRow, int sentenceRow);
-    void refreshAnswer();
-    void layoutTextPanel();
-    void openExternally(const QString &pathOrAddress);
     void refreshMiniLines();
     void showFromCaptionBar();
-
-    // The strip and the layout.
-    void buildStrip(QWidget *client);
-    void bindWaveforms();
-    void applyWaveOptions();
     void layOutWindow();
     learner_layout::Input layoutInput() const;
-    void redrawLessonWave();
-    void redrawOwnVoice();
-    void refreshOwnVoiceButtons();
-    void openRecordingSource();
-    bool dragSplitter(QEvent *event);
 
     const AppPaths &m_paths;
     const SettingsStore &m_settings;
@@ -136,32 +98,19 @@ private:
     SystemTimeOfDay m_timeOfDay;
     StdRandomSource m_random;
     std::unique_ptr<LearnerSession> m_session;
+    std::unique_ptr<StudyStats> m_stats; // the study log and "学习统计"; uses the session
+    SystemWallClock m_wallClock;
+    std::unique_ptr<LearnerHardSentences> m_hardSentences; // after the session, which it uses
     std::unique_ptr<clsVolume> m_volume;
     gui::MenuDecoration *m_menuDecoration = nullptr;
 
     LearnerToolbar *m_toolbar = nullptr;
     QStackedWidget *m_panels = nullptr;
-    WaveView *m_playbackView = nullptr;  // Picture4
-    WaveView *m_recordingView = nullptr; // Picture6
-    QLabel *m_recordingLabel = nullptr;  // Label9
-    QFrame *m_splitter = nullptr;              // picSplit
+    LearnerListsPanel *m_listsPanel = nullptr;     // Picture1
+    LearnerTextPanel *m_textPanel = nullptr;       // Picture2
+    LearnerOptionsPanel *m_optionsPanel = nullptr; // Picture3
+    LearnerWaveStrip *m_waveStrip = nullptr;       // Picture4, Picture6
     int m_splitterLeftTwips = learner_layout::FirstSplitterLeftTwips;
-    QWidget *m_listsPanel = nullptr;
-    QWidget *m_textPanel = nullptr;
-    LearnerOptionsPanel *m_optionsPanel = nullptr;
-    QListWidget *m_courseList = nullptr;
-    QTreeWidget *m_lessonList = nullptr;
-    QTreeWidget *m_sentenceList = nullptr;
-    QTreeWidget *m_deletedList = nullptr;
-    QPlainTextEdit *m_sentenceText = nullptr;
-    SentenceEditControls *m_editControls = nullptr; // Command1(0..4), Command7(0..3), Label8(0..1)
-    QLabel *m_englishLine = nullptr;
-    QLabel *m_chineseLine = nullptr;
-    gui::AnswerBox *m_answerBox = nullptr;
-    gui::LearnerAnswerBox *m_answer = nullptr;
-    QFrame *m_thinLine = nullptr;
-    QPushButton *m_answerButton = nullptr;
-    QPushButton *m_readAloudButton = nullptr;
     std::unique_ptr<CaptionBar> m_captionBar; // goodgirl22, no parent
     bool m_closing = false;
 };

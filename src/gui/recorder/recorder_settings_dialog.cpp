@@ -1,6 +1,8 @@
 #include "gui/recorder/recorder_settings_dialog.h"
 
 #include "core/common/twips.h"
+#include "core/recorder/recorder_texts.h"
+
 #include "core/recorder/recorder_session.h"
 
 #include <QCheckBox>
@@ -157,7 +159,7 @@ void RecorderSettingsDialog::refresh()
     m_times->setVisible(programmed);
     m_saveFile->setVisible(programmed);
     m_lblTimes->setVisible(programmed);
-    QString times = m_session.timesText();
+    QString times = recorderStatusInChinese(m_session.timesText());
     times.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (m_lblTimes->text() != times)
         m_lblTimes->setText(times);

@@ -1,6 +1,8 @@
 #include "gui/recorder/recorder_window.h"
 
 #include "core/common/twips.h"
+#include "core/recorder/recorder_texts.h"
+
 #include "gui/recorder/input_dialog_box.h"
 #include "gui/recorder/recorder_settings_dialog.h"
 #include "gui/widgets/desktop_file_dialogs.h"
@@ -51,7 +53,7 @@ RecorderWindow::RecorderWindow(const SettingsStore &settings, QString dataFolder
     if (!ports.inputs)
         m_ownInputs = std::make_unique<gui::InputDialogBox>(this);
     if (!ports.launcher)
-        m_ownLauncher = std::make_unique<gui::DesktopLauncher>();
+        m_ownLauncher = std::make_unique<gui::DesktopLauncher>(this);
     m_session = std::make_unique<RecorderSession>(
         *m_commands, ports.messages ? *ports.messages : *m_ownMessages, ports.clock ? *ports.clock : m_systemClock,
         settings, ports.dialogs ? *ports.dialogs : *m_ownDialogs, ports.inputs ? *ports.inputs : *m_ownInputs,
@@ -140,15 +142,19 @@ QPushButton *RecorderWindow::button(const char *name, const QString &caption)
     return b;
 }
 
-void RecorderWindow::openRecorder()
+void RecorderWindow::openRecorder(const QList<QRect> &keepClearPx)
 {
     if (!m_session->isLoaded()) {
         m_session->load();
         m_timer2->start();
     }
-    const int screenWidthPx =
-        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().width() : 1024;
-    m_layout = recorderCompactLayout(screenWidthPx * TwipsPerPixel);
+    QScreen *screen = parentWidget() && parentWidget()->screen() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    QList<QRect> keepClear;
+    for (const QRect &px : keepClearPx)
+        keepClear << QRect(px.topLeft() * TwipsPerPixel, px.size() * TwipsPerPixel);
+    m_layout = recorderCompactLayout(QRect(available.topLeft() * TwipsPerPixel, available.size() * TwipsPerPixel),
+                                     keepClear);
     m_session->setWide(false);
     applyLayout();
     // Setting the flag on a shown window hides it; showing follows.
@@ -190,7 +196,8 @@ void RecorderWindow::toggleWidth()
 
 void RecorderWindow::showSettings()
 {
-    m_session->settings();
+    if (!m_session->settings())
+        return;
     refresh();
     m_dialog->refresh();
     centreOnOwner(m_dialog, this);
@@ -275,7 +282,8 @@ void RecorderWindow::refresh()
     }
     if (windowTitle() != s.caption() && !s.caption().isEmpty())
         setWindowTitle(s.caption());
-    QString status = s.statisticsText();
+    // The device layer's English status, in the program's language.
+    QString status = recorderStatusInChinese(s.statisticsText());
     status.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (m_statistics->text() != status) {
         m_statistics->setText(status);

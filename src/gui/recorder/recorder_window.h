@@ -10,8 +10,10 @@
 #include "core/recorder/command_string_port.h"
 #include "core/recorder/recorder_geometry.h"
 #include "core/recorder/recorder_session.h"
-#include "core/recorder/system_wall_clock.h"
+#include "core/common/system_wall_clock.h"
 
+#include <QList>
+#include <QRect>
 #include <QWidget>
 #include <memory>
 
@@ -40,8 +42,9 @@ public:
     ~RecorderWindow() override;
 
     // Loads the recorder on the first call and shows the compact bar; later calls only bring the
-    // one window back as the compact bar (loading again would drop the take).
-    void openRecorder();
+    // one window back as the compact bar (loading again would drop the take). keepClearPx: screen
+    // rectangles of the calling window the bar must not cover (its title bar and toolbar).
+    void openRecorder(const QList<QRect> &keepClearPx = {});
     // Closes the device and writes the settings; also done by closing the window.
     void unload();
 

@@ -1,6 +1,8 @@
 #include "gui/repeater/editor_toolbar.h"
 
 #include "core/common/song_ti.h"
+#include "gui/common/toolbar_action.h"
+
 #include "core/repeater/font_menus.h"
 #include "core/practice/text_style_tables.h"
 #include "gui/repeater/color_palette.h"
@@ -125,11 +127,7 @@ EditorToolbar::EditorToolbar(QToolBar *toolbar, RichTextBox *editor, QWidget *pa
 
 QAction *EditorToolbar::action(const QString &key) const
 {
-    for (QAction *a : m_toolbar->actions()) {
-        if (a->objectName() == key)
-            return a;
-    }
-    return nullptr;
+    return toolbarAction(m_toolbar, key);
 }
 
 void EditorToolbar::clicked(const QString &key)

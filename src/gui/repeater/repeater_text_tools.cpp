@@ -1,5 +1,7 @@
 #include "gui/repeater/repeater_text_tools.h"
 
+#include "gui/common/toolbar_action.h"
+
 #include "core/repeater/repeater_controller.h"
 #include "gui/repeater/dictation_panel.h"
 #include "gui/repeater/editor_toolbar.h"
@@ -15,23 +17,10 @@
 
 namespace lirra::gui {
 
-namespace {
-
-QAction *actionByKey(QToolBar *toolbar, const QString &key)
-{
-    for (QAction *a : toolbar->actions()) {
-        if (a->objectName() == key)
-            return a;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 RepeaterTextTools::RepeaterTextTools(const Controls &controls, RepeaterController &controller, LessonTextBoxes &texts,
                                      QObject *parent)
     : QObject(parent), m_controls(controls), m_controller(controller),
-      m_dictationAction(actionByKey(controls.mainToolbar, QStringLiteral("听写"))),
+      m_dictationAction(toolbarAction(controls.mainToolbar, QStringLiteral("听写"))),
       m_editorToolbar(new EditorToolbar(controls.editorToolbar, controls.editor, controls.textPane)),
       m_readerMenu(new ReaderFormatMenu(controls.reader)), m_dictation(new DictationPanel(controls.dictationFrame))
 {

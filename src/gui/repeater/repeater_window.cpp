@@ -5,8 +5,10 @@
 #include "core/repeater/video_window_geometry.h"
 #include "core/repeater/font_menus.h"
 #include "gui/common/key_preview_filter.h"
+#include "gui/common/toolbar_action.h"
 #include "gui/common/toolbar_overflow_names.h"
 #include "gui/recorder/recorder_window.h"
+#include "gui/repeater/hard_mark_action.h"
 #include "gui/repeater/lesson_text_boxes.h"
 #include "gui/repeater/breakpoint_strip_view.h"
 #include "gui/repeater/lesson_text_mouse.h"
@@ -37,6 +39,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSlider>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -52,7 +55,7 @@ struct MainButton {
     bool checkable;
     const char *toolTip;
     bool visible;
-    bool enabled; // false: its feature comes later
+    bool enabled;
 };
 
 // The main toolbar, left to right.
@@ -126,12 +129,6 @@ QFrame *newLine(QWidget *parent)
     return line;
 }
 
-// The video window's play button is down while the main player plays, buffers or seeks.
-bool playerIsPlaying(int state)
-{
-    return state == ClipPlayer::Buffering || state == ClipPlayer::Playing || state == ClipPlayer::Seeking;
-}
-
 } // namespace
 
 RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &settings, Ports ports, QWidget *parent)
@@ -150,7 +147,7 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     if (!ports.dialogs)
         m_ownDialogs = std::make_unique<gui::DesktopFileDialogs>(this);
     if (!ports.launcher)
-        m_ownLauncher = std::make_unique<gui::DesktopLauncher>();
+        m_ownLauncher = std::make_unique<gui::DesktopLauncher>(this);
     m_messages = ports.messages ? ports.messages : m_ownMessages.get();
 
     m_timer6 = new QTimer(this);
@@ -196,11 +193,12 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     m_texts = std::make_unique<gui::LessonTextBoxes>(m_editor, m_reader);
     m_controller = std::make_unique<RepeaterController>(
         paths, settings, *m_messages, ports.dialogs ? *ports.dialogs : *m_ownDialogs, *m_texts,
-        ports.launcher ? *ports.launcher : *m_ownLauncher, *m_clipPlayer, m_decoder.get());
+        ports.launcher ? *ports.launcher : *m_ownLauncher, *m_clipPlayer, m_decoder.get(), m_timerFactory, m_clock);
     m_controller->setMediaRunner(m_mediaRunner.get());
     m_model = new gui::LibraryTreeIcons(m_controller->document(), style()->standardIcon(QStyle::SP_DirIcon),
                                         style()->standardIcon(QStyle::SP_FileIcon), this);
     m_tree->setModel(m_model);
+    new HardMarkAction(*m_controller, *m_messages, m_tree, this);
     connect(m_model, &QAbstractItemModel::modelReset, this, &RepeaterWindow::fitTreeWidth);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &RepeaterWindow::fitTreeWidth);
     connect(m_controller.get(), &RepeaterController::mediaLineChanged, label3, &QLabel::setText);
@@ -234,6 +232,8 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     applyLayout();
     showEditMode(false);
     m_controller->load();
+    showNodeToolbar();
+    showLibraryReadable();
     mainAction(QStringLiteral("对齐静音"))->setChecked(m_controller->snapToPauses());
     m_pointTranslation->load();
     // The session may end without a close.
@@ -244,7 +244,7 @@ RepeaterWindow::~RepeaterWindow() = default;
 
 QAction *RepeaterWindow::mainAction(const QString &key) const
 {
-    return m_toolbar4->findChild<QAction *>(key);
+    return gui::toolbarAction(m_toolbar4, key);
 }
 
 void RepeaterWindow::buildMainToolbar(QWidget *strip)
@@ -271,7 +271,7 @@ void RepeaterWindow::buildMainToolbar(QWidget *strip)
     mainAction(QStringLiteral("目录"))->setChecked(true);
     buildSpeedAndSubtitleControls();
 
-    // The recorder button: its menu works; opening the recorder itself comes with the recorder.
+    // The recorder button opens the recorder; its menu holds the desktop's sound settings.
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("录音机菜单"));
     const struct {
@@ -438,6 +438,7 @@ void RepeaterWindow::bindController()
 {
     RepeaterController *c = m_controller.get();
     connect(c, &RepeaterController::selectionChanged, this, &RepeaterWindow::showSelection);
+    connect(c, &RepeaterController::selectionChanged, this, &RepeaterWindow::showLibraryReadable);
     connect(c, &RepeaterController::nodeToolbarChanged, this, &RepeaterWindow::showNodeToolbar);
     connect(c, &RepeaterController::editModeChanged, this, &RepeaterWindow::showEditMode);
     connect(c, &RepeaterController::windowCaptionChanged, this, &QWidget::setWindowTitle);
@@ -462,9 +463,9 @@ void RepeaterWindow::bindController()
         if (m_video)
             m_video->showPosition(positionMs, lengthMs);
     });
-    connect(m_clipPlayer.get(), &ClipPlayer::clip_state_changed, this, [this](int, int state) {
+    connect(c, &RepeaterController::playButtonChanged, this, [this](bool down) {
         if (m_video)
-            m_video->showPlaying(playerIsPlaying(state));
+            m_video->showPlaying(down);
     });
 
     connect(m_tree, &gui::LibraryTreeView::pressedBeforeSelection, c, &RepeaterController::treeMousePressed);
@@ -489,12 +490,21 @@ void RepeaterWindow::bindPlayback()
 {
     RepeaterController *c = m_controller.get();
     connect(c, &RepeaterController::decodingChanged, this, [this](bool decoding) {
+        // The window takes no input but the wait window's meanwhile.
+        m_client->setEnabled(!decoding);
         if (decoding)
             m_waitWindow->start();
         else
             m_waitWindow->finish();
     });
+    connect(m_waitWindow, &gui::WaitWindow::cancelRequested, c, &RepeaterController::cancelDecoding);
     connect(c, &RepeaterController::decodeProgress, m_waitWindow, &gui::WaitWindow::setProgress);
+    // What an action did or why it was refused, under the text.
+    auto *status = statusBar();
+    status->setObjectName(QStringLiteral("状态栏"));
+    status->setAccessibleName(QStringLiteral("状态栏"));
+    status->setSizeGripEnabled(false);
+    connect(c, &RepeaterController::statusLineChanged, status, [status](const QString &line) { status->showMessage(line); });
     connect(c, &RepeaterController::waveformChanged, this, [this] { m_picture5->setWaveform(m_controller->waveform()); });
     connect(c, &RepeaterController::markersChanged, this, [this] { m_picture5->setMarkers(m_controller->markers()); });
     connect(c, &RepeaterController::playButtonChanged, this,
@@ -541,6 +551,14 @@ void RepeaterWindow::showNodeToolbar()
     const QList<QAction *> actions = m_toolbar2->actions();
     for (int i = 0; i < NodeButtonCount && i < actions.size(); ++i)
         actions[i]->setEnabled(state[size_t(i)]);
+}
+
+void RepeaterWindow::showLibraryReadable()
+{
+    // A library that could not be read leaves 新建, 打开 and what needs no lesson.
+    const bool readable = !m_controller->document().isEmpty();
+    for (const char *key : {"编辑", "播放", "上句", "下句", "起点", "设置断点", "自动断句", "字幕", "句库"})
+        mainAction(QString::fromUtf8(key))->setEnabled(readable);
 }
 
 void RepeaterWindow::showEditMode(bool on)
@@ -610,7 +628,9 @@ void RepeaterWindow::resizeEvent(QResizeEvent *event)
     if (windowState() & Qt::WindowMinimized)
         return;
     const QRect outer = frameGeometry();
-    m_layout = resizedLayout(m_layout, toTwips(outer.width()), toTwips(outer.height()));
+    // The status line takes its height from the bottom of the window's layout.
+    const int statusHeight = statusBar()->isVisible() ? statusBar()->height() : 0;
+    m_layout = resizedLayout(m_layout, toTwips(outer.width()), toTwips(outer.height() - statusHeight));
     applyLayout();
 }
 
@@ -629,7 +649,11 @@ RecorderWindow *RepeaterWindow::openRecorder()
         m_recorder = new RecorderWindow(*m_settings, m_dataFolder, std::move(ports), this);
         m_recorder->setAttribute(Qt::WA_DeleteOnClose);
     }
-    m_recorder->openRecorder();
+    // The bar keeps off this window's title bar and main toolbar (the volume sliders at its end).
+    const QRect frame = frameGeometry();
+    const QRect titleBar(frame.left(), frame.top(), frame.width(), geometry().top() - frame.top());
+    const QRect toolbar(m_picture1->mapToGlobal(QPoint(0, 0)), m_picture1->size());
+    m_recorder->openRecorder({titleBar, toolbar});
     return m_recorder;
 }
 
@@ -655,7 +679,7 @@ void RepeaterWindow::updateVideoWindow()
         ClipPlayer *player = m_clipPlayer.get();
         connect(m_video, &gui::VideoWindow::activated, player, &ClipPlayer::clip_play);
         connect(m_video, &gui::VideoWindow::playPauseClicked, player, [player] {
-            if (player->clip_get_state() == ClipPlayer::Playing)
+            if (ClipPlayer::countsAsPlaying(player->clip_get_state()))
                 player->clip_pause();
             else
                 player->clip_play();
@@ -667,10 +691,13 @@ void RepeaterWindow::updateVideoWindow()
                 &RepeaterController::setVideoWindowVisible);
     }
     m_video->showPosition(m_clipPlayer->clip_get_position(), m_clipPlayer->clip_get_length());
-    m_video->showFor(clip, screen()->geometry());
-    m_clipPlayer->clip_play();
-    // A player that already played reports no new state: the button shows the present one.
-    m_video->showPlaying(playerIsPlaying(m_clipPlayer->clip_get_state()));
+    // Placed when its picture size is new; the same clip opened again (at its end) leaves the
+    // window where the learner put it. Whether it plays is the controller's: a lesson waits
+    // paused, a sentence plays, as for sound alone.
+    if (clip != m_videoClipPixels || !m_video->isVisible())
+        m_video->showFor(clip, screen()->geometry());
+    m_videoClipPixels = clip;
+    m_video->showPlaying(m_controller->playButtonDown());
 }
 
 void RepeaterWindow::onUnloaded()

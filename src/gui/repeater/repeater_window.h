@@ -4,6 +4,8 @@
 // the tree's events, and shows what the controller reports.
 
 #include "core/common/app_paths.h"
+#include "core/common/qt_timer_factory.h"
+#include "core/common/system_clock.h"
 #include "core/common/settings_store.h"
 #include "core/common/background_runner.h"
 #include "core/common/thread_pool_runner.h"
@@ -113,6 +115,8 @@ private:
     void onUnloaded();
     // A clip opened in the main player: the video window for a clip with pictures, none else.
     void updateVideoWindow();
+    // The main toolbar's buttons that need a readable library.
+    void showLibraryReadable();
     QAction *mainAction(const QString &key) const;
 
     std::unique_ptr<ClipPlayer> m_clipPlayer;
@@ -122,6 +126,9 @@ private:
     std::unique_ptr<LauncherPort> m_ownLauncher;
     std::unique_ptr<gui::LessonTextBoxes> m_texts;
     std::unique_ptr<clsVolume> m_volume;
+    // The controller's timers and clock; outlive it.
+    QtTimerFactory m_timerFactory;
+    SystemClock m_clock;
     // Reads the strip's waveform and deletes old decoded copies; outlives the controller.
     std::unique_ptr<ThreadPoolRunner> m_mediaRunner = std::make_unique<ThreadPoolRunner>();
     std::unique_ptr<RepeaterController> m_controller;
@@ -132,6 +139,7 @@ private:
     QPointer<RecorderWindow> m_recorder;
     std::function<QWidget *(ClipPlayer &, QWidget *)> m_makeVideoSurface;
     QPointer<gui::VideoWindow> m_video;
+    QSize m_videoClipPixels; // the picture size the video window was placed for
 
     RepeaterLayout m_layout;
     bool m_syncingSelection = false;

@@ -13,7 +13,8 @@
 namespace lirra::gui {
 
 VideoWindow::VideoWindow(QWidget *surface, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+    // A window of the repeater (transient for it): above the repeater, not above other programs.
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_surface(surface)
 {
     setObjectName(QStringLiteral("VideoReal"));

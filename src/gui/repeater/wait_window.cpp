@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -16,7 +17,6 @@ WaitWindow::WaitWindow(QWidget *parent)
     setObjectName(QStringLiteral("Waitfo"));
     setWindowTitle(QStringLiteral("运行提示"));
     setAccessibleName(QStringLiteral("运行提示"));
-    setWindowModality(Qt::WindowModal);
     auto *label = new QLabel(QStringLiteral("正在解码MP3文件，请稍候……"), this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setAccessibleName(label->text());
@@ -30,6 +30,12 @@ WaitWindow::WaitWindow(QWidget *parent)
     layout->setSpacing(12);
     layout->addWidget(label);
     layout->addWidget(m_progress);
+    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("取消"));
+    cancel->setAccessibleName(QStringLiteral("取消解码"));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &WaitWindow::cancelRequested);
+    layout->addWidget(cancel, 0, Qt::AlignRight);
     setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
 }
 
@@ -63,15 +69,19 @@ void WaitWindow::finish()
 
 void WaitWindow::closeEvent(QCloseEvent *event)
 {
-    // Only the end of the decoding closes it.
-    if (!m_finishing)
-        event->ignore();
+    // Only the end of the decoding closes it; a close asks for that end.
+    if (m_finishing)
+        return;
+    event->ignore();
+    emit cancelRequested();
 }
 
 void WaitWindow::keyPressEvent(QKeyEvent *event)
 {
-    // Escape would reject the dialog: the decoding cannot be abandoned from here.
+    // Escape would reject the dialog behind the decoding's back: it asks for the cancel instead.
     event->accept();
+    if (event->key() == Qt::Key_Escape)
+        emit cancelRequested();
 }
 
 } // namespace lirra::gui

@@ -1,7 +1,9 @@
 #pragma once
 // The wait window (form name "Waitfo") shown while a lesson's sound is decoded: a fixed dialog
-// without minimise or maximise buttons and outside the taskbar, centred on the screen, modal to
-// the repeater window (a disabled parent would disable it too), with a progress bar.
+// without minimise or maximise buttons and outside the taskbar, centred on the screen, above the
+// repeater window, with a progress bar and 取消. It is not modal: the repeater window disables its
+// own controls meanwhile, and a close of the repeater window still arrives (it cancels first).
+// 取消, Escape and the window's close all ask for the decoding to be cancelled.
 
 #include <QDialog>
 
@@ -18,6 +20,9 @@ public:
     void start();
     void setProgress(double fraction);
     void finish();
+
+signals:
+    void cancelRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,6 +1,7 @@
 #include "media/alsa/alsa_mixer.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <climits>
 
 #include <alsa/asoundlib.h>
@@ -17,6 +18,7 @@ struct AlsaMixer::Handles {
         if (mixer)
             snd_mixer_close(mixer);
     }
+    void findElements();
 };
 
 namespace {
@@ -62,7 +64,39 @@ bool setVolume(snd_mixer_elem_t *elem, bool capture, int value)
            >= 0;
 }
 
+// The loudest channel: a balance set elsewhere leaves one channel lower, and the slider shows the
+// volume the user hears most of.
+std::optional<int> volumeOf(snd_mixer_elem_t *elem, bool capture)
+{
+    if (!elem)
+        return std::nullopt;
+    std::optional<long> loudest;
+    for (int c = 0; c <= SND_MIXER_SCHN_LAST; ++c) {
+        const auto channel = snd_mixer_selem_channel_id_t(c);
+        const bool has = capture ? snd_mixer_selem_has_capture_channel(elem, channel)
+                                 : snd_mixer_selem_has_playback_channel(elem, channel);
+        long value = 0;
+        if (!has
+            || (capture ? snd_mixer_selem_get_capture_volume(elem, channel, &value)
+                        : snd_mixer_selem_get_playback_volume(elem, channel, &value))
+                   < 0)
+            continue;
+        loudest = std::max(loudest.value_or(value), value);
+    }
+    if (!loudest)
+        return std::nullopt;
+    return int(qBound(long(INT_MIN), *loudest, long(INT_MAX)));
+}
+
 } // namespace
+
+void AlsaMixer::Handles::findElements()
+{
+    speaker = findElement(mixer, "Master", false);
+    mic = findElement(mixer, "Capture", true);
+    if (!mic)
+        mic = findElement(mixer, "Mic", true);
+}
 
 AlsaMixer::AlsaMixer(QString card) : m_card(std::move(card)) {}
 
@@ -81,10 +115,7 @@ int AlsaMixer::open()
         || (err = snd_mixer_selem_register(handles->mixer, nullptr, nullptr)) < 0
         || (err = snd_mixer_load(handles->mixer)) < 0)
         return err;
-    handles->speaker = findElement(handles->mixer, "Master", false);
-    handles->mic = findElement(handles->mixer, "Capture", true);
-    if (!handles->mic)
-        handles->mic = findElement(handles->mixer, "Mic", true);
+    handles->findElements();
     m_handles = std::move(handles);
     return 0;
 }
@@ -107,6 +138,31 @@ bool AlsaMixer::setSpeakerVolume(int value)
 bool AlsaMixer::setMicVolume(int value)
 {
     return m_handles && setVolume(m_handles->mic, true, value);
+}
+
+void AlsaMixer::takeInChanges()
+{
+    // The mixer's control is non-blocking: this reads the pending change events, if any, into
+    // the elements' values and returns at once. An event may also remove an element (a card
+    // going away), so the elements are looked up again after any.
+    if (snd_mixer_handle_events(m_handles->mixer) != 0)
+        m_handles->findElements();
+}
+
+std::optional<int> AlsaMixer::speakerVolume()
+{
+    if (!m_handles)
+        return std::nullopt;
+    takeInChanges();
+    return volumeOf(m_handles->speaker, false);
+}
+
+std::optional<int> AlsaMixer::micVolume()
+{
+    if (!m_handles)
+        return std::nullopt;
+    takeInChanges();
+    return volumeOf(m_handles->mic, true);
 }
 
 } // namespace lirra::media

@@ -20,9 +20,12 @@ public:
     std::optional<Bounds> micBounds() const override;
     bool setSpeakerVolume(int value) override;
     bool setMicVolume(int value) override;
+    std::optional<int> speakerVolume() override;
+    std::optional<int> micVolume() override;
 
 private:
     struct Handles;
+    void takeInChanges();
 
     QString m_card;
     std::unique_ptr<Handles> m_handles;

@@ -4,8 +4,7 @@
 #include "core/media/wav_header.h"
 #include "core/recorder/mci_interpreter.h"
 #include "core/recorder/mci_tokens.h"
-#include "support/fakes/fake_sequencer.h"
-#include "support/fakes/fake_wave_device.h"
+#include "support/fakes/fake_mci_devices.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,24 +37,7 @@ QByteArray readFile(const QString &path)
 class MciInterpreterTest : public QObject {
     Q_OBJECT
 
-    struct Rig {
-        QTemporaryDir dir;
-        FakeWaveDevice *wave = nullptr;
-        FakeSequencer *sequencer = nullptr;
-        bool sequencerOpens = true;
-        MciInterpreter mci{{[this] {
-                                auto d = std::make_unique<FakeWaveDevice>();
-                                wave = d.get();
-                                return d;
-                            },
-                            [this] {
-                                auto s = std::make_unique<FakeSequencer>();
-                                s->canOpen = sequencerOpens;
-                                sequencer = s.get();
-                                return s;
-                            }},
-                           dir.path()};
-
+    struct Rig : FakeMciDevices {
         quint32 send(const QString &command, QString *answer = nullptr)
         {
             return mci.mciSendString(command, answer);

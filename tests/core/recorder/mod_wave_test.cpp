@@ -1,12 +1,10 @@
 // The recorder's device routines: the command strings of each operation in order, the message of
 // every failing command, the statistics text and the save rules.
 
-#include "core/recorder/mci_interpreter.h"
 #include "core/recorder/mci_tokens.h"
 #include "core/recorder/mod_wave.h"
 #include "support/fakes/fake_command_string_port.h"
-#include "support/fakes/fake_sequencer.h"
-#include "support/fakes/fake_wave_device.h"
+#include "support/fakes/fake_mci_devices.h"
 #include "support/recording_message_sink.h"
 
 #include <QFile>
@@ -228,22 +226,14 @@ private slots:
     // A 12.5 s take at 22050 samples per second, 16-bit mono, through the real interpreter.
     void statisticsOfATake()
     {
-        QTemporaryDir dir;
-        FakeWaveDevice *device = nullptr;
-        MciInterpreter mci({[&] {
-                                auto d = std::make_unique<FakeWaveDevice>();
-                                device = d.get();
-                                return d;
-                            },
-                            nullptr},
-                           dir.path());
+        FakeMciDevices devices;
         RecordingMessageSink sink;
-        modWave wave(mci, sink);
+        modWave wave(devices.mci, sink);
         wave.setCaptureRate(22050);
         wave.openCapture();
         wave.applyCaptureFormat();
         wave.startCapture();
-        device->deliverCapture(QByteArray(551250, '\0'));
+        devices.wave->deliverCapture(QByteArray(551250, '\0'));
         wave.stopCapture();
         QCOMPARE(wave.capturePosition(), qint64(12500));
         const QString expected = QStringLiteral("Length recording  12.5 s ( 551250 bytes)\r\n"
@@ -282,7 +272,8 @@ private slots:
                                            "Stereo -  8 bits -  6000 samples per second \r\n\r\n");
     }
 
-    void saveQuotesTheNameAndDeletesTheOldFile()
+    // The name travels in quotes; a save that fails leaves the file of that name as it was.
+    void saveQuotesTheNameAndKeepsTheOldFile()
     {
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("my take 录音.wav"));
@@ -294,11 +285,11 @@ private slots:
         QVERIFY(!wave.saveCapture(name));
         QCOMPARE(port.sent, QStringList{"save capture \"" + name + "\""});
         QCOMPARE(texts(sink), QStringList{"保存文件失败，文件名：" + name});
-        QVERIFY(!QFile::exists(name)); // deleted first, so a failed save leaves no file
-        QVERIFY(!wave.pendingRename());
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("old"));
         port.failing.clear();
         QVERIFY(wave.saveCapture(name));
-        QCOMPARE(modWave::shortPathOf(name), name);
     }
 
     void saveRefusesTheMidiFile_data()
@@ -334,20 +325,18 @@ private slots:
 
     void saveIntoAMissingFolder()
     {
-        QTemporaryDir dir;
-        MciInterpreter mci({[] { return std::make_unique<FakeWaveDevice>(); }, nullptr},
-                           dir.path());
+        FakeMciDevices devices;
+        const QTemporaryDir &dir = devices.dir;
         RecordingMessageSink sink;
-        modWave wave(mci, sink);
+        modWave wave(devices.mci, sink);
         wave.openCapture();
         const QString name = dir.filePath(QStringLiteral("no such folder/take.wav"));
         QVERIFY(!wave.saveCapture(name));
         QCOMPARE(texts(sink), QStringList{"保存文件失败，文件名：" + name});
+        // A name with spaces is saved under that name at once.
         const QString good = dir.filePath(QStringLiteral("take one.wav"));
         QVERIFY(wave.saveCapture(good));
         QCOMPARE(QFileInfo(good).size(), qint64(44));
-        wave.finishRename();
-        QVERIFY(QFile::exists(good));
     }
 };
 

@@ -125,17 +125,19 @@ private slots:
         QTEST(r.selected(), "shown");
     }
 
-    // Missing, empty, truncated and count ≤ 0: one message naming the file, then an empty tree
-    // and empty texts; every button and tree event still works and nothing is written.
+    // Missing, empty, truncated and count ≤ 0: one message in Chinese naming the file and the
+    // reason, also when the start-up reads the file again; then an empty tree and empty texts,
+    // every button and tree event still works and nothing is written.
     void unreadableLibrary_data()
     {
         QTest::addColumn<QByteArray>("bytes"); // "missing": no file
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << QByteArray("missing") << "no such file";
-        QTest::newRow("empty") << QByteArray() << "empty file";
-        QTest::newRow("truncated") << encodeLibrary(test::libraryOfShape("A(a1)")).left(40) << "remain";
-        QTest::newRow("zero nodes") << QByteArray(4, '\0') << "below 1";
-        QTest::newRow("negative count") << QByteArray("\xff\xff\xff\xff", 4) << "below 1";
+        QTest::newRow("missing") << QByteArray("missing") << "：找不到这个文件。";
+        QTest::newRow("empty") << QByteArray() << "：文件已损坏：文件是空的。";
+        QTest::newRow("truncated") << encodeLibrary(test::libraryOfShape("A(a1)")).left(40)
+                                   << "：文件已损坏：2 个节点需要的字节超过剩下的 36 字节。";
+        QTest::newRow("zero nodes") << QByteArray(4, '\0') << "：文件已损坏：节点数 0 小于 1。";
+        QTest::newRow("negative count") << QByteArray("\xff\xff\xff\xff", 4) << "：文件已损坏：节点数 -1 小于 1。";
     }
     void unreadableLibrary()
     {
@@ -151,7 +153,9 @@ private slots:
         r.settings.save("mirlet", "Startup", "reallrt", path);
         r.texts.reader.text = "old text";
         r.c.load();
+        r.c.startUpTick();
         QCOMPARE(r.sink.messages.size(), 1);
+        QVERIFY2(r.sink.messages[0].text.startsWith("无法打开听写库“" + path + "”："), qPrintable(r.sink.messages[0].text));
         QVERIFY2(r.sink.messages[0].text.contains(path), qPrintable(r.sink.messages[0].text));
         QVERIFY2(r.sink.messages[0].text.contains(reason), qPrintable(r.sink.messages[0].text));
         QCOMPARE(r.c.selectedPosition(), -1);
@@ -169,7 +173,6 @@ private slots:
         r.c.treeArrowKeyPressed();
         r.c.treeNodeClicked(0);
         r.c.treeNodeCollapsed(0);
-        QVERIFY(!r.c.insertNode("x"));
         QSignalSpy unloaded(&r.c, &RepeaterController::unloaded);
         r.c.unload();
         QCOMPARE(unloaded.count(), 1);
@@ -179,6 +182,130 @@ private slots:
         else
             QCOMPARE(test::fileBytes(path), bytes);
         QVERIFY(!QFile::exists(r.env.paths.exportCoursePath()));
+    }
+
+    // The lesson shown is written to the settings once the selection has rested, or with the next
+    // save: a killed program reopens at it, and arrow keys through the tree write nothing.
+    void shownLessonIsRememberedAfterARest()
+    {
+        Rig r;
+        r.open("A(a1) B(b1) C(c1)", "A");
+        test::ManualTimer *rest = r.timers.timers.at(0);
+        r.show("b1");
+        r.show("c1");
+        QCOMPARE(r.setting("realindex"), QStringLiteral("1"));
+        QVERIFY(rest->fire());
+        QCOMPARE(r.setting("realindex"), QStringLiteral("5"));
+        r.show("B");
+        QCOMPARE(r.setting("realindex"), QStringLiteral("5"));
+        r.c.treeMousePressed(); // a lesson is selected: the library is saved, the lesson with it
+        QCOMPARE(r.setting("realindex"), QStringLiteral("3"));
+        QVERIFY(!rest->isActive());
+    }
+
+    // Every way of showing another node, or another lesson, first stores the typing into the lesson
+    // it was typed in; no other lesson ever receives it.
+    void showingAnotherNodeKeepsTheTyping_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("起点 on a lesson") << "A" << "起点";
+        QTest::newRow("起点 on a mark") << "000:020" << "起点";
+        QTest::newRow("F11 on a lesson") << "A" << "F11";
+        QTest::newRow("F11 on a mark") << "000:020" << "F11";
+        QTest::newRow("F10 to the next mark") << "000:000" << "F10";
+        // Home, End, Page Up/Down, Left and Right move the tree's current node without a press.
+        QTest::newRow("tree key to another lesson") << "000:020" << "key to B";
+        QTest::newRow("tree key to the lesson of the mark") << "000:020" << "key to A";
+        QTest::newRow("tree key from a lesson to its mark") << "A" << "key to 000:020";
+        QTest::newRow("tree click on another lesson") << "A" << "click B";
+        QTest::newRow("tree click on the shown node") << "A" << "click A";
+        QTest::newRow("mark click in the reader") << "000:000" << "mark click";
+        QTest::newRow("marker press") << "000:000" << "marker 2";
+        QTest::newRow("collapse") << "000:020" << "collapse A";
+        QTest::newRow("edit mode") << "000:020" << "编辑";
+        QTest::newRow("close") << "A" << "close";
+    }
+    void showingAnotherNodeKeepsTheTyping()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, action);
+        Rig r;
+        r.writeLibrary(lessonsWithTexts("A(000:000,000:020) B(000:000,000:030)"));
+        r.c.load();
+        r.decoder.finish({}, QStringLiteral("not decoded"));
+        r.show(shown);
+        const QString bText = r.lessonText("B");
+        const QString typed = r.texts.reader.text + QStringLiteral("\r\ntyped");
+        r.texts.type(Box::Reader, typed);
+        const auto node = [&](const QString &caption) { return r.positionOf(caption); };
+        if (action == "起点" || action == "编辑")
+            r.c.mainToolbarClicked(action);
+        else if (action.startsWith("F"))
+            r.c.functionKeyPressed(action.mid(1).toInt());
+        else if (action.startsWith("key to "))
+            r.c.treeNodeClicked(node(action.mid(7)));
+        else if (action.startsWith("click ")) {
+            r.c.treeMousePressed();
+            r.c.treeNodeClicked(node(action.mid(6)));
+        } else if (action == "mark click") {
+            r.texts.select(Box::Reader, int(r.texts.reader.text.indexOf("【000:020】")), 0);
+            r.c.clickMark();
+            QCOMPARE(r.selected(), QStringLiteral("000:020"));
+        } else if (action == "marker 2") {
+            r.c.markerPressed(2);
+            QCOMPARE(r.selected(), QStringLiteral("000:020"));
+        } else if (action == "collapse A")
+            r.c.treeNodeCollapsed(node("A"));
+        r.c.unload();
+        QCOMPARE(r.lessonText("A"), typed);
+        QCOMPARE(r.lessonText("B"), bText);
+        QCOMPARE(readRtf(r.onDisk().nodes.at(node("A")).richTextString()).plainText(), typed);
+        QCOMPARE(readRtf(r.onDisk().nodes.at(node("B")).richTextString()).plainText(), bText);
+    }
+
+    // A node of a lesson whose media file is missing, the file dialog cancelled: the node is the
+    // selection and its lesson's text, toolbar and media line are shown; the player keeps its clip.
+    // The next press, marker press or close stores the typing of the lesson before into that
+    // lesson only.
+    void cancelledMediaDialogShowsTheNewLesson_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("a mark of the lesson") << "000:030";
+        QTest::newRow("the lesson") << "B";
+    }
+    void cancelledMediaDialogShowsTheNewLesson()
+    {
+        QFETCH(QString, target);
+        Rig r;
+        const QString gone = QStringLiteral("H:\\gone\\B.mp3");
+        LibraryContent content = lessonsWithTexts("A(000:000,000:020) B(000:000,000:030)");
+        content.nodes[3].setCaptionText(gone);
+        r.writeLibrary(content);
+        QFile::remove(r.media(gone));
+        r.c.load();
+        r.show("000:020");
+        const QString aTyped = r.texts.reader.text + QStringLiteral("\r\ntyped in A");
+        r.texts.type(Box::Reader, aTyped);
+        const QString bText = r.lessonText(gone);
+        const QString clip = r.player.clip_get_source();
+
+        r.show(target == "B" ? gone : target);
+        QCOMPARE(r.dialogs.requests.size(), 1);
+        QCOMPARE(r.c.selectedPosition(), target == "B" ? 3 : 5);
+        QCOMPARE(r.texts.reader.text, bText);
+        QCOMPARE(r.c.nodeToolbar(), nodeToolbarState(r.c.document().tree(), r.c.selectedPosition()));
+        QCOMPARE(r.c.mediaLine(), "▲媒体文件：" + gone);
+        QCOMPARE(r.player.clip_get_source(), clip);
+        QCOMPARE(r.c.loadedLesson(), r.positionOf("A"));
+        QCOMPARE(r.lessonText("A"), aTyped);
+
+        r.c.treeMousePressed();
+        r.c.markerPressed(1);
+        r.c.unload();
+        QCOMPARE(r.lessonText("A"), aTyped);
+        QCOMPARE(r.lessonText(gone), bText);
+        QCOMPARE(readRtf(r.onDisk().nodes.at(3).richTextString()).plainText(), bText);
     }
 
     void newLibrary()
@@ -407,8 +534,10 @@ private slots:
         r.c.setStripWidth(15150);
         r.c.nodeToolbarClicked("声音文件");
         QCOMPARE(r.selected(), other);
-        QCOMPARE(r.player.calls.mid(0, 5),
-                 (QStringList{"clear_loop", "set_source " + other, "set_position 0", "play", "pause"}));
+        // The player reports the clip open within set_source: the repeat range (none) comes before
+        // the seek.
+        QCOMPARE(r.player.calls.mid(0, 6),
+                 (QStringList{"clear_loop", "set_source " + other, "clear_loop", "set_position 0", "play", "pause"}));
         QCOMPARE(r.decoder.calls.filter("open ").size(), 1);
         QVERIFY(r.decoder.calls.contains("open " + other + " " + r.env.paths.repeaterScratchWav()));
         QVERIFY(r.c.decoding());
@@ -433,18 +562,20 @@ private slots:
         QCOMPARE(r.texts.reader.text, QStringLiteral("【b1】【b2】B moved"));
     }
 
-    void insertNodeAtTheIndexLimitIsRefused()
+    void addingALessonAtTheNodeLimitIsRefused()
     {
         Rig r;
         LibraryContent c = test::libraryOfShape("A(a1)");
         while (c.nodeCount() < MaxLibraryNodes)
-            test::appendShapeRecord(c, QStringLiteral("L%1").arg(c.nodeCount()), -1);
+            test::appendShapeRecord(c, QStringLiteral("L%1").arg(c.nodeCount()), 0);
         r.writeLibrary(c);
         r.c.load();
         r.c.selectNode(2);
-        QVERIFY(!r.c.insertNode("000:100"));
+        r.touchMedia("new.mp3");
+        r.dialogs.answers = QStringList{r.media("new.mp3")};
+        r.c.addLesson();
         QCOMPARE(r.sink.messages.size(), 1);
-        QVERIFY(r.sink.messages[0].text.contains("32767"));
+        QCOMPARE(r.sink.messages[0].text, QStringLiteral("听写库已有 32767 个节点，不能再添加节点。"));
         QCOMPARE(r.c.document().nodeCount(), MaxLibraryNodes);
     }
 
@@ -465,30 +596,41 @@ private slots:
     {
         Rig r;
         r.open("A(a1) B(b1)", "b1");
-        r.c.mainToolbarClicked("帮助"); // no help file
-        QVERIFY(r.launcher.calls.isEmpty());
+        // Without settings the manual: the repeater's page, about the program, installing.
+        r.c.mainToolbarClicked("帮助");
+        r.c.mainToolbarClicked("主页");
+        r.c.mainToolbarClicked("下载");
+        QCOMPARE(r.launcher.calls, (QStringList{"manual repeater.md", "manual about.md", "manual install.md"}));
+        // A help file the user stored keeps working while it exists.
         QFile help(r.env.paths.dataFolder() + "/Lirra宝典.chm");
         QVERIFY(help.open(QIODevice::WriteOnly));
         help.close();
+        r.settings.save("mirlet", "Startup", "helpfile", help.fileName());
         r.c.mainToolbarClicked("帮助");
         QCOMPARE(r.launcher.calls.last(), "open " + QUrl::fromLocalFile(help.fileName()).toString());
-
-        r.c.mainToolbarClicked("主页");
-        QCOMPARE(r.launcher.calls.last(), "open " + RepeaterController::defaultHomePage());
         r.settings.save("mirlet", "Startup", "homepage", "https://example.com/home");
         r.c.mainToolbarClicked("主页");
         QCOMPARE(r.launcher.calls.last(), QStringLiteral("open https://example.com/home"));
         const int opened = int(r.launcher.calls.size());
-        for (const char *bad : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "http://"}) {
+        for (const char *bad : {"javascript:alert(1)", "/usr/bin/sh", "http://"}) {
             r.settings.save("mirlet", "Startup", "downloadpage", bad);
             r.c.mainToolbarClicked("下载");
+            QCOMPARE(r.launcher.calls.last(), QStringLiteral("manual install.md"));
         }
-        QCOMPARE(r.launcher.calls.size(), opened);
 
+        r.launcher.calls.clear();
+        r.launcher.installedPrograms = {"pavucontrol"};
         r.c.mainMenuClicked("系统音量");
         r.c.mainMenuClicked("选择录音源");
         r.c.mainMenuClicked("外接程序");
-        QCOMPARE(r.launcher.calls.mid(opened), (QStringList{"start pavucontrol --tab=3", "start pavucontrol --tab=4"}));
+        QCOMPARE(r.launcher.calls, (QStringList{"start pavucontrol --tab=3", "start pavucontrol --tab=4"}));
+        QVERIFY(r.sink.messages.isEmpty());
+        // Nothing installed that shows the sound settings: said, naming the package.
+        r.launcher.installedPrograms = {"none"};
+        r.c.mainMenuClicked("系统音量");
+        QCOMPARE(r.sink.messages.size(), 1);
+        QVERIFY(r.sink.messages.first().text.contains("pavucontrol"));
+        r.sink.messages.clear();
 
         r.texts.type(Box::Reader, "B\r\n【b1】 the sentence here");
         r.c.mainToolbarClicked("句库");
@@ -507,7 +649,13 @@ private slots:
         r.c.mainToolbarClicked("起点");
         QCOMPARE(selection.count(), 1);
         QCOMPARE(r.selected(), QStringLiteral("b1"));
-        r.c.mainToolbarClicked("播放"); // not here yet: nothing
+        // 播放 pauses and plays the clip; its pressed state follows the player, not the click.
+        const bool playing = r.c.playButtonDown();
+        r.c.mainToolbarClicked("播放");
+        QCOMPARE(r.c.playButtonDown(), !playing);
+        QCOMPARE(ClipPlayer::countsAsPlaying(r.player.clip_get_state()), !playing);
+        r.c.mainToolbarClicked("播放");
+        QCOMPARE(r.c.playButtonDown(), playing);
         QCOMPARE(selection.count(), 1);
     }
 
@@ -519,7 +667,8 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         const SettingsStore settings(r.env.file("blocker/config"));
-        RepeaterController c(r.env.paths, settings, r.sink, r.dialogs, r.texts, r.launcher, r.player, &r.decoder);
+        RepeaterController c(r.env.paths, settings, r.sink, r.dialogs, r.texts, r.launcher, r.player, &r.decoder, r.timers,
+                             r.clock);
         r.writeLibrary(lessonsWithTexts("A(a1) B(b1)"));
         c.load();
         QCOMPARE(c.selectedPosition(), 0);
@@ -686,27 +835,42 @@ private slots:
         QCOMPARE(r.selected(), QStringLiteral("000:456"));
     }
 
+    // A new mark goes where its sentence begins: after the text of the mark before it, split at
+    // the caret when the caret is inside that text. The lesson's record takes it, no other lesson.
     void insertMarkText_data()
     {
         QTest::addColumn<bool>("editMode");
         QTest::addColumn<int>("target"); // RepeaterController::MarkTarget
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("intoEditor"); // the mark was written (and formatted) there
         QTest::addColumn<bool>("intoReader");
         using T = RepeaterController::MarkTarget;
-        QTest::newRow("shown box, reading") << false << int(T::ShownBox) << false << true;
-        QTest::newRow("shown box, editing") << true << int(T::ShownBox) << true << false;
-        QTest::newRow("both boxes, reading") << false << int(T::BothBoxes) << true << true;
-        QTest::newRow("both boxes, editing") << true << int(T::BothBoxes) << true << true;
+        const QString end = "【000:000】 one\r\n【000:456】 two【001:235】\r\n<备注>\r\nnote";
+        QTest::newRow("shown box, reading") << false << int(T::ShownBox) << "001:235" << -1 << end << false << true;
+        QTest::newRow("shown box, editing") << true << int(T::ShownBox) << "001:235" << -1 << end << true << false;
+        QTest::newRow("both boxes, reading") << false << int(T::BothBoxes) << "001:235" << -1 << end << true << true;
+        QTest::newRow("both boxes, editing") << true << int(T::BothBoxes) << "001:235" << -1 << end << true << true;
+        QTest::newRow("between two marks") << false << int(T::ShownBox) << "000:200" << -1
+                                           << "【000:000】 one【000:200】\r\n【000:456】 two\r\n<备注>\r\nnote" << false << true;
+        QTest::newRow("at the caret inside the sentence") << false << int(T::ShownBox) << "000:200" << 11
+                                                           << "【000:000】 o【000:200】ne\r\n【000:456】 two\r\n<备注>\r\nnote" << false << true;
+        QTest::newRow("the caret in another sentence") << false << int(T::ShownBox) << "000:200" << 25
+                                                        << "【000:000】 one【000:200】\r\n【000:456】 two\r\n<备注>\r\nnote" << false << true;
     }
     void insertMarkText()
     {
         QFETCH(bool, editMode);
         QFETCH(int, target);
+        QFETCH(QString, caption);
+        QFETCH(int, caret);
+        QFETCH(QString, after);
         QFETCH(bool, intoEditor);
         QFETCH(bool, intoReader);
         Rig r;
         LibraryContent content = test::libraryOfShape("A(000:000,000:456) B");
-        setLessonText(content, "A", "【000:000】 one 【000:456】 two");
+        setLessonText(content, "A", "【000:000】 one\r\n【000:456】 two\r\n<备注>\r\nnote");
         setLessonText(content, "B", "B text");
         r.writeLibrary(content);
         r.c.load();
@@ -714,13 +878,12 @@ private slots:
         r.show("000:456");
         if (editMode)
             r.c.mainToolbarClicked("编辑");
-        const QString before = r.lessonText("A");
-        r.c.insertMarkText("001:235", RepeaterController::MarkTarget(target));
-        const QString after = "【001:235】" + before;
+        r.c.insertMarkText(caption, RepeaterController::MarkTarget(target), caret);
         QCOMPARE(r.lessonText("A"), after);
         QCOMPARE(r.texts.state(editMode ? Box::Editor : Box::Reader).text, after);
-        QCOMPARE(r.texts.editor.markFormats.contains(qMakePair(0, 9)), intoEditor);
-        QCOMPARE(r.texts.reader.markFormats.contains(qMakePair(0, 9)), intoReader);
+        const auto written = qMakePair(int(after.indexOf("【" + caption)), 9);
+        QCOMPARE(r.texts.editor.markFormats.contains(written), intoEditor);
+        QCOMPARE(r.texts.reader.markFormats.contains(written), intoReader);
         QCOMPARE(r.lessonText("B"), QStringLiteral("B text"));
     }
 

@@ -150,8 +150,9 @@ private slots:
 
         QSignalSpy decoding(&r.c, &RepeaterController::decodingChanged);
         r.showLesson("B");
-        QCOMPARE(r.player.calls.mid(0, 5), (QStringList{"clear_loop", "set_source " + r.media("B"), "set_position 0",
-                                                         "play", "pause"}));
+        // Opened within set_source: the repeat range (none for a lesson) comes before the seek.
+        QCOMPARE(r.player.calls.mid(0, 6), (QStringList{"clear_loop", "set_source " + r.media("B"), "clear_loop",
+                                                         "set_position 0", "play", "pause"}));
         QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Paused));
         QVERIFY(!r.c.playButtonDown());
         QCOMPARE(r.c.markers(), (QList<Marker>{{45, false}, {45 + 15000 * 30 / 100.0, false}, {9045, false}}));
@@ -204,7 +205,8 @@ private slots:
         r.open("A(000:000) B(000:000,000:030,000:060)");
         r.showMark("B", "000:030");
         // The seek goes with the source, so the first sound is the sentence's.
-        QCOMPARE(r.player.calls.mid(0, 4), (QStringList{"clear_loop", "set_source " + r.media("B"), "set_position 3000", "play"}));
+        QCOMPARE(r.player.calls.mid(0, 5), (QStringList{"clear_loop", "set_source " + r.media("B"), "set_loop 3000 6000",
+                                                         "set_position 3000", "play"}));
         QVERIFY(!r.player.calls.contains("pause"));
         QCOMPARE(r.player.loopStartMs, 3000);
         QCOMPARE(r.player.loopEndMs, 6000);
@@ -272,7 +274,8 @@ private slots:
 
         // The end: loaded again and parked at the start with its markers; once per clip that played.
         r.player.setState(ClipPlayer::Stopped);
-        QCOMPARE(r.player.calls.mid(0, 3), (QStringList{"set_source " + r.media("A"), "set_position 0", "play"}));
+        QCOMPARE(r.player.calls.mid(0, 5),
+                 (QStringList{"clear_loop", "set_source " + r.media("A"), "clear_loop", "set_position 0", "play"}));
         QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Paused));
         QCOMPARE(r.c.markers().size(), 2);
         r.player.calls.clear();
@@ -339,7 +342,11 @@ private slots:
             r.c.selectNode(3);
         const QString expected = source.isEmpty() ? r.media("X.mp3") : source == "picked" ? r.media("picked.mp3") : source;
         QCOMPARE(r.player.clip_get_source(), expected);
-        QCOMPARE(r.decoder.sourcePath(), expected);
+        // An address or a name that is no file here is played without a decoding.
+        const bool file = QFileInfo(expected).isFile();
+        QCOMPARE(r.decoder.calls.contains("start"), file);
+        if (file)
+            QCOMPARE(r.decoder.sourcePath(), expected);
         QCOMPARE(r.dialogs.requests.size(), dialogTitle.isEmpty() ? 0 : 1);
         if (!dialogTitle.isEmpty()) {
             QCOMPARE(r.dialogs.requests.at(0).title, dialogTitle);
@@ -349,6 +356,8 @@ private slots:
         QCOMPARE(r.c.document().content().nodes.at(2).captionText(), source == "picked" ? r.media("picked.mp3") : caption);
     }
 
+    // The player keeps the clip of the lesson before, which stays the loaded lesson: the next
+    // node of the lesson without a file asks again, and its marks never act on the other clip.
     void cancelledDialogKeepsThePreviousClip()
     {
         Rig r;
@@ -358,7 +367,11 @@ private slots:
         QVERIFY(!r.player.calls.join(' ').contains("set_source"));
         QVERIFY(r.decoder.calls.isEmpty());
         QCOMPARE(r.selected(), QStringLiteral("000:030"));
-        QCOMPARE(r.c.loadedLesson(), r.positionOf("H:\\gone\\Y.mp3"));
+        QCOMPARE(r.c.loadedLesson(), r.positionOf(r.media("A")));
+        r.player.advanceTo(5000);
+        QVERIFY(!r.player.calls.join(' ').contains("set_position"));
+        r.c.selectNode(4); // B's 000:000
+        QCOMPARE(r.dialogs.requests.size(), 2);
     }
 
     void dialogEventLoopDefersTheStartUpLoad()
@@ -487,8 +500,9 @@ private slots:
         r.c.functionKeyPressed(12);
         QCOMPARE(r.shape(), "A(000:000,001:235,002:000)");
         QCOMPARE(r.selected(), QStringLiteral("001:235"));
-        QVERIFY(r.texts.reader.text.startsWith(QStringLiteral("【001:235】")));
-        QVERIFY(readRtf(r.c.document().content().nodes.at(0).richTextString()).plainText().startsWith(QStringLiteral("【001:235】")));
+        // Its time mark starts its sentence: after the text of the mark before it.
+        QVERIFY(r.texts.reader.text.contains(QStringLiteral("【000:000】 s【001:235】\r\n【002:000】")));
+        QVERIFY(readRtf(r.c.document().content().nodes.at(0).richTextString()).plainText().contains(QStringLiteral("s【001:235】")));
         QCOMPARE(r.colours(), (QList<bool>{false, true, false}));
         QCOMPARE(r.player.calls.first(), QStringLiteral("toggle_pause"));
         QVERIFY(r.player.calls.contains("set_loop 83500 120000"));
@@ -548,7 +562,7 @@ private slots:
         r.c.stripPressed(170 + 60, true);
         QCOMPARE(r.shape(), "A(000:000,000:050,000:074)");
         QCOMPARE(r.selected(), QStringLiteral("000:074"));
-        QVERIFY(r.texts.reader.text.startsWith(QStringLiteral("【000:074】")));
+        QVERIFY(r.texts.reader.text.endsWith(QStringLiteral("【000:050】 s【000:074】")));
         LibraryContent onDisk;
         decodeLibrary(test::fileBytes(r.env.paths.defaultLibraryPath()), &onDisk, nullptr);
         QCOMPARE(test::shapeOf(onDisk).count(':'), 3);
@@ -570,7 +584,7 @@ private slots:
         r.c.mainToolbarClicked("设置断点");
         QCOMPARE(r.sink.messages.size(), 1);
         QCOMPARE(r.shape(), "A(000:000,000:020)");
-        QCOMPARE(r.texts.reader.text, QStringLiteral("【000:020】edited\r\n【000:000】 s"));
+        QCOMPARE(r.texts.reader.text, QStringLiteral("edited\r\n【000:000】 s【000:020】"));
     }
 
     void stripPicksTheSentenceUnderThePointer()
@@ -652,10 +666,14 @@ private slots:
         r.player.advanceTo(2500);
         r.c.mainToolbarClicked("上句");
         QCOMPARE(r.player.clip_get_position(), 1);
-        r.player.advanceTo(8000);
+        r.player.advanceTo(5000);
         r.c.mainToolbarClicked("下句");
-        QCOMPARE(r.player.clip_get_position(), 9999);
+        QCOMPARE(r.player.clip_get_position(), 8000);
         QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Playing));
+        // Past the end: the clip ends as when played to its end, parked at its start.
+        r.c.mainToolbarClicked("下句");
+        QCOMPARE(r.player.clip_get_position(), 0);
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Paused));
     }
     void speedKeysStepAndRememberTheSpeed_data()
     {
@@ -698,7 +716,7 @@ private slots:
         r.player.advanceTo(2250);
         r.c.functionKeyPressed(12);
         QCOMPARE(r.shape(), "A(000:000,000:019)");
-        QVERIFY(r.texts.reader.text.startsWith(QStringLiteral("【000:019】")));
+        QVERIFY(r.texts.reader.text.contains(QStringLiteral("【000:000】 s【000:019】")));
         // The strip inside the next pause (x of 3.3 s): the speech after it.
         r.c.stripPressed(45 + 15000 * 33 / 50, true);
         QCOMPARE(r.shape(), "A(000:000,000:019,000:034)");
@@ -715,6 +733,264 @@ private slots:
         QCOMPARE(r.shape(), "A(000:000,000:012,000:019,000:034,000:043)");
         r.c.load();
         QVERIFY(!r.c.snapToPauses());
+    }
+
+    // A clip that ran to its end is opened again and parked, paused, at the selection's start,
+    // however late the player reports the opening; it never starts again by itself.
+    void endedClipIsParkedAlsoWhenOpenedLate()
+    {
+        Rig r;
+        r.open("A(000:000,000:030)");
+        r.showMark("A", "000:030");
+        r.player.delayReplies = true;
+        r.player.setState(ClipPlayer::Playing);
+        r.player.calls.clear();
+        r.player.setState(ClipPlayer::Stopped);
+        QCOMPARE(r.player.calls.mid(0, 2), (QStringList{"clear_loop", "set_source " + r.media("A")}));
+        QVERIFY(r.player.calls.contains("set_position 3000"));
+        r.player.deliverOpened();
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Paused));
+        QVERIFY(!r.c.playButtonDown());
+        QCOMPARE(r.colours(), (QList<bool>{false, true}));
+        QCOMPARE(r.player.loopStartMs, 3000);
+        r.player.calls.clear();
+        emit r.player.clip_opened("A", r.media("A"));
+        QVERIFY(!r.player.calls.contains("play"));
+    }
+
+    // 下句 near the end, also clicked again before the player answered: no seek goes next to the
+    // end (where one on its way can leave the player waiting); the clip ends as when played to its
+    // end, parked at its start, and F8 plays it.
+    void stepsPastTheEndEndTheClip()
+    {
+        Rig r;
+        r.open("A(000:000,000:030)");
+        r.showLesson("A");
+        r.player.delayReplies = true;
+        r.player.setState(ClipPlayer::Playing);
+        r.player.advanceTo(6000);
+        r.player.calls.clear();
+        r.c.mainToolbarClicked("下句");
+        QCOMPARE(r.player.calls, (QStringList{"toggle_pause", "set_position 9000", "play"}));
+        r.player.setState(ClipPlayer::Seeking); // that seek still on its way
+        r.c.mainToolbarClicked("下句");
+        r.c.mainToolbarClicked("下句");
+        for (const QString &call : r.player.calls.mid(3))
+            QVERIFY2(!call.startsWith("set_position") || call == "set_position 0", qPrintable(call));
+        r.player.deliverOpened();
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Paused));
+        QCOMPARE(r.player.clip_get_position(), 0);
+        QVERIFY(!r.c.playButtonDown());
+        r.c.functionKeyPressed(8);
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Playing));
+    }
+
+    // F8 and 播放 decide by what the button shows: a seek or a fill on its way is paused.
+    void playKeyFollowsTheButton_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("after");
+        QTest::newRow("playing") << int(ClipPlayer::Playing) << int(ClipPlayer::Paused);
+        QTest::newRow("seeking") << int(ClipPlayer::Seeking) << int(ClipPlayer::Paused);
+        QTest::newRow("buffering") << int(ClipPlayer::Buffering) << int(ClipPlayer::Paused);
+        QTest::newRow("paused") << int(ClipPlayer::Paused) << int(ClipPlayer::Playing);
+    }
+    void playKeyFollowsTheButton()
+    {
+        QFETCH(int, state);
+        Rig r;
+        r.open("A(000:000)");
+        r.player.setState(state);
+        QSignalSpy button(&r.c, &RepeaterController::playButtonChanged);
+        r.c.mainToolbarClicked("播放");
+        QTEST(r.player.clip_get_state(), "after");
+        QCOMPARE(r.c.playButtonDown(), ClipPlayer::countsAsPlaying(r.player.clip_get_state()));
+        // The button shows the player's state after the click, whatever the click did to it.
+        QVERIFY(!button.isEmpty());
+        QCOMPARE(button.last().at(0).toBool(), r.c.playButtonDown());
+    }
+
+    // A breakpoint refused (on a mark's tenth, nearer than 0.3 s to one, too near the end) says why
+    // in the status line; F12 leaves the player playing.
+    void refusedBreakpointSaysWhyAndKeepsPlaying_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("atMs");
+        QTest::addColumn<QString>("said");
+        const QString near = "离已有断点不到 0.3 秒，没有设置断点。";
+        QTest::newRow("F12 on a mark's tenth") << "F12" << 3040 << "此处已有断点，没有再设置。";
+        QTest::newRow("F12 0.2 s after a mark") << "F12" << 3200 << near;
+        QTest::newRow("F12 0.2 s before a mark") << "F12" << 2800 << near;
+        QTest::newRow("F12 at the end") << "F12" << 9995 << "离结尾太近，没有设置断点。";
+        QTest::newRow("button 0.1 s after a mark") << "设置断点" << 3100 << near;
+        QTest::newRow("strip 0.2 s after a mark") << "strip" << 3200 << near;
+    }
+    void refusedBreakpointSaysWhyAndKeepsPlaying()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, atMs);
+        Rig r;
+        r.open("A(000:000,000:030)");
+        r.c.setSnapToPauses(false);
+        r.player.setState(ClipPlayer::Playing);
+        r.player.advanceTo(atMs);
+        if (how == "F12")
+            r.c.functionKeyPressed(12);
+        else if (how == "strip")
+            r.c.stripPressed(45 + 15000.0 * atMs / 10000, true);
+        else
+            r.c.mainToolbarClicked(how);
+        QCOMPARE(r.shape(), "A(000:000,000:030)");
+        QTEST(r.c.statusLine(), "said");
+        if (how == "F12")
+            QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Playing));
+    }
+
+    // A breakpoint pulled to a pause says how far it moved; a second F12 within a second puts it
+    // back where the key was pressed, in the tree and in the text.
+    void snappedBreakpointSaysSoAndCanGoBack()
+    {
+        Rig r;
+        r.open("A(000:000)", {}, threeSentences());
+        r.player.lengthMs = 5000;
+        r.player.setState(ClipPlayer::Playing);
+        r.player.advanceTo(2250);
+        r.c.functionKeyPressed(12);
+        QCOMPARE(r.shape(), "A(000:000,000:019)");
+        QCOMPARE(r.c.statusLine(), QStringLiteral("已对齐到停顿 (−0.3 秒)"));
+        r.clock.advanceMs(900);
+        r.player.advanceTo(2500);
+        r.c.functionKeyPressed(12);
+        QCOMPARE(r.shape(), "A(000:000,000:022)");
+        QCOMPARE(r.selected(), QStringLiteral("000:022"));
+        QVERIFY(r.texts.reader.text.contains("【000:022】"));
+        QVERIFY(!r.texts.reader.text.contains("【000:019】"));
+        r.c.commitLessonText();
+        QVERIFY(readRtf(r.c.document().content().nodes.at(0).richTextString()).plainText().contains("【000:022】"));
+        QCOMPARE(r.c.statusLine(), QStringLiteral("已放回按下的位置 (000:022)"));
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Playing));
+
+        // Later than a second after the press: a breakpoint of its own.
+        r.player.advanceTo(3600);
+        r.c.functionKeyPressed(12);
+        QCOMPARE(r.shape(), "A(000:000,000:022,000:034)");
+        r.clock.advanceMs(1001);
+        r.player.advanceTo(4300);
+        r.c.functionKeyPressed(12);
+        QCOMPARE(r.shape(), "A(000:000,000:022,000:034,000:043)");
+    }
+
+    // Showing the loaded lesson again (a click on it, 起点, F11, collapsing it) reuses its decoded
+    // copy, waveform and pauses; a changed file is decoded again.
+    void reshowingTheLessonDecodesNotAgain_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("click") << "click" << false;
+        QTest::newRow("起点") << "起点" << false;
+        QTest::newRow("F11") << "F11" << false;
+        QTest::newRow("collapse") << "collapse" << false;
+        QTest::newRow("the file changed") << "change" << true;
+    }
+    void reshowingTheLessonDecodesNotAgain()
+    {
+        QFETCH(QString, how);
+        Rig r;
+        r.open("A(000:000,000:030) B(000:000)", {}, threeSentences());
+        QVERIFY(r.c.loadedPauses());
+        const QList<WaveformLine> lines = r.c.waveform();
+        r.showMark("A", "000:030");
+        if (how == "click")
+            r.c.treeNodeClicked(r.positionOf(r.media("A")));
+        else if (how == "起点") {
+            r.showLesson("A");
+            r.c.mainToolbarClicked("起点");
+        } else if (how == "F11") {
+            r.showLesson("A");
+            r.c.functionKeyPressed(11);
+        } else if (how == "collapse")
+            r.c.treeNodeCollapsed(r.positionOf(r.media("A")));
+        else {
+            QFile media(r.media("A"));
+            QVERIFY(media.open(QIODevice::Append));
+            media.write("more");
+            media.close();
+            r.showLesson("A");
+        }
+        QCOMPARE(r.selected(), r.media("A"));
+        QFETCH(bool, decodes);
+        QCOMPARE(r.c.decoding(), decodes);
+        QCOMPARE(r.decoder.calls.contains("start"), decodes);
+        if (!decodes) {
+            QCOMPARE(r.c.waveform(), lines);
+            QVERIFY(r.c.loadedPauses());
+        }
+    }
+
+    // An address (a stream may never end) is played without a decoding; a decoding is cancelled
+    // at once: no waveform and no pauses, input taken again, a late report of it changes nothing.
+    void streamsAreNotDecodedAndADecodingCanBeCancelled()
+    {
+        Rig r;
+        const QString stream = QStringLiteral("http://example.com/live.mp3");
+        r.open("A(000:000) B(000:000)", {QString(), stream});
+        r.showLesson(stream);
+        QCOMPARE(r.player.clip_get_source(), stream);
+        QVERIFY(!r.decoder.calls.contains("start"));
+        QVERIFY(!r.c.decoding());
+        QVERIFY(r.c.waveform().isEmpty());
+
+        r.showLesson(r.media("A"));
+        QVERIFY(r.c.decoding());
+        QSignalSpy decoding(&r.c, &RepeaterController::decodingChanged);
+        r.c.cancelDecoding();
+        QCOMPARE(decoding.count(), 1);
+        QVERIFY(!r.c.decoding());
+        QCOMPARE(r.decoder.calls.last(), QStringLiteral("close"));
+        QVERIFY(!r.c.loadedPauses());
+        QCOMPARE(r.c.statusLine(), QStringLiteral("已取消解码：本课没有波形，断点不能对齐停顿。"));
+        r.c.functionKeyPressed(8);
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Playing));
+        r.decoder.finish(threeSentences());
+        QVERIFY(!r.c.decoding());
+        QVERIFY(r.c.waveform().isEmpty());
+    }
+
+    // A close while a lesson is decoded: the decoding ends first, then the text is stored and the
+    // library saved as at every close.
+    void closeDuringADecodingCancelsItAndSaves()
+    {
+        Rig r;
+        r.open("A(000:000) B(000:000)");
+        r.showLesson(r.media("B"));
+        QVERIFY(r.c.decoding());
+        r.texts.type(Box::Reader, QStringLiteral("B typed"));
+        QSignalSpy unloaded(&r.c, &RepeaterController::unloaded);
+        r.c.unload();
+        QCOMPARE(unloaded.count(), 1);
+        QVERIFY(!r.c.decoding());
+        QCOMPARE(r.decoder.calls.last(), QStringLiteral("close"));
+        LibraryContent onDisk;
+        QVERIFY(decodeLibrary(test::fileBytes(r.env.paths.defaultLibraryPath()), &onDisk, nullptr));
+        QCOMPARE(readRtf(onDisk.nodes.at(r.positionOf(r.media("B"))).richTextString()).plainText(),
+                 QStringLiteral("B typed"));
+    }
+
+    // A file the player cannot open (text renamed .mp3): the status line says so, the lesson and
+    // its caption stay, so that its media file can be changed.
+    void unplayableFileIsSaid()
+    {
+        Rig r;
+        r.open("A(000:000) B(000:000)");
+        r.player.unplayable << r.media("B");
+        r.showLesson(r.media("B"));
+        QCOMPARE(r.c.statusLine(), QStringLiteral("无法播放“%1”：它不是能播放的声音或视频文件。可以用“声音文件”按钮换一个。")
+                                       .arg(r.media("B")));
+        QCOMPARE(r.selected(), r.media("B"));
+        QVERIFY(r.c.nodeToolbar()[size_t(NodeButton::MediaFile)]);
+        QVERIFY(!r.c.playButtonDown());
+        r.showLesson(r.media("A"));
+        QCOMPARE(r.c.statusLine(), QString());
     }
 
     void autoCutReplacesTheMarksAfterAsking()

@@ -14,32 +14,6 @@ using lirra::test::LibraryBytes;
 
 using lirra::test::fileBytes;
 
-namespace {
-
-// A lesson with marks in the order given, each record's array entries set from its position.
-LibraryContent lessonWithMarks(const QStringList &marks)
-{
-    LibraryContent c;
-    NodeRecord lesson;
-    lesson.expanded = 1;
-    lesson.setCaptionText("/media/lesson.mp3");
-    lesson.setRichTextString("{\\rtf1 lesson}");
-    c.nodes << lesson;
-    for (const QString &m : marks) {
-        NodeRecord mark;
-        mark.relation = NodeRecord::RelationChild;
-        mark.setCaptionText(m);
-        mark.setRichTextString(" ");
-        c.nodes << mark;
-    }
-    for (qsizetype i = 0; i < c.nodes.size(); ++i) {
-        c.savedTextLength << qint32(100 + i);
-        c.spareLong << qint32(-100 - i);
-    }
-    return c;
-}
-} // namespace
-
 class TextLibraryTest : public QObject {
     Q_OBJECT
 private slots:
@@ -247,39 +221,6 @@ private slots:
         library.content().nodes[2].relation = NodeRecord::RelationChild;
         QCOMPARE(library.parentOf(Count - 1), qsizetype(1));
         QCOMPARE(library.parentOf(1), qsizetype(-1));
-    }
-
-    void sortMarksKeepsArraysWithTheirRecords()
-    {
-        QTemporaryDir dir;
-        TextLibrary library;
-        library.content() = lessonWithMarks({"000:050", "000:010", "001:000", "000:030", "000:010"});
-        library.setCurrentPath(dir.filePath("sorted.lrt"));
-        int steps = 0;
-        QVERIFY(library.sortMarksAndSave(2, [&] { ++steps; }));
-        QCOMPARE(steps, 10); // every pair of the five marks is compared once
-        QStringList captions;
-        for (const NodeRecord &n : library.content().nodes)
-            captions << n.captionText();
-        QCOMPARE(captions, (QStringList{"/media/lesson.mp3", "000:010", "000:010", "000:030", "000:050", "001:000"}));
-        QCOMPARE(library.content().savedTextLength, (QList<qint32>{100, 102, 105, 104, 101, 103}));
-        QCOMPARE(library.content().spareLong, (QList<qint32>{-100, -102, -105, -104, -101, -103}));
-
-        TextLibrary reloaded;
-        reloaded.setCurrentPath(library.currentPath());
-        QVERIFY(reloaded.load());
-        QCOMPARE(reloaded.content(), library.content());
-    }
-
-    // A sibling with children of its own would be torn from its subtree: nothing moves.
-    void sortRefusesSiblingsWithChildren()
-    {
-        TextLibrary library;
-        library.content() = lessonWithMarks({"000:050", "000:010", "000:020"});
-        library.content().nodes[2].relativeIndex = 2; // "000:010" becomes a child of "000:050"
-        const LibraryContent before = library.content();
-        QVERIFY(!library.sortSiblings(1));
-        QCOMPARE(library.content(), before);
     }
 };
 

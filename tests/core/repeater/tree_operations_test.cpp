@@ -27,8 +27,8 @@ QString run(LibraryContent &c, const QString &operation, qsizetype selected)
 {
     const LibraryTree tree(c);
     std::optional<qsizetype> next;
-    if (operation == "insert")
-        next = insertNode(c, tree, selected, "new");
+    if (operation == "mark")
+        next = insertMark(c, tree, selected, "new");
     else if (operation == "delete")
         next = deleteNode(c, tree, selected);
     else if (operation == "deleteSubtree")
@@ -37,8 +37,8 @@ QString run(LibraryContent &c, const QString &operation, qsizetype selected)
         next = moveNodeUp(c, tree, selected);
     else if (operation == "down")
         next = moveNodeDown(c, tree, selected);
-    else if (operation == "indent")
-        next = indentNode(c, tree, selected) ? std::optional<qsizetype>(selected) : std::nullopt;
+    else if (operation == "sort")
+        next = sortSiblingsByCaption(c, tree, selected) ? std::optional<qsizetype>(selected) : std::nullopt;
     if (!next)
         return QStringLiteral("refused");
     return c.nodes.at(*next).captionText();
@@ -77,10 +77,9 @@ private slots:
         QTest::addColumn<QString>("selects");
 
         const QString abc = "A(a1) B(b1,b2) C";
-        QTest::newRow("insert with a lesson: last top-level") << "A(a1) B(b1)" << "A" << "insert" << "A(a1) B(b1) new" << "new";
-        QTest::newRow("insert with a middle mark: after the lesson's last mark")
-            << "A(a1,a2,a3) B(b1)" << "a2" << "insert" << "A(a1,a2,a3,new) B(b1)" << "new";
-        QTest::newRow("insert in the last lesson") << "A(a1) B(b1,b2)" << "b1" << "insert" << "A(a1) B(b1,b2,new)" << "new";
+        QTest::newRow("mark: the lesson's last mark") << "A(a1,a2) B(b1)" << "A" << "mark" << "A(a1,a2,new) B(b1)" << "new";
+        QTest::newRow("mark: a lesson without marks") << "A(a1) B" << "B" << "mark" << "A(a1) B(new)" << "new";
+        QTest::newRow("mark: only below a lesson") << "A(a1) B(b1)" << "a1" << "mark" << "A(a1) B(b1)" << "refused";
         QTest::newRow("delete a middle mark: the next takes its place")
             << "A(a1,a2,a3) B(b1)" << "a2" << "delete" << "A(a1,a3) B(b1)" << "a3";
         QTest::newRow("delete a lesson's last mark") << "A(a1,a2) B(b1)" << "a2" << "delete" << "A(a1) B(b1)" << "B";
@@ -101,9 +100,9 @@ private slots:
         QTest::newRow("down: a mark") << abc << "b1" << "down" << "A(a1) B(b2,b1) C" << "b1";
         QTest::newRow("down: last sibling stays") << abc << "C" << "down" << abc << "refused";
         QTest::newRow("down: last mark stays") << abc << "b2" << "down" << abc << "refused";
-        QTest::newRow("indent: last child of the previous sibling") << "A(a1) B" << "B" << "indent" << "A(a1,B)" << "B";
-        QTest::newRow("indent: node 1 stays") << "A B" << "A" << "indent" << "A B" << "refused";
-        QTest::newRow("indent: first mark has no previous sibling") << "A(a1) B" << "a1" << "indent" << "A(a1) B" << "refused";
+        QTest::newRow("sort: a lesson's marks by caption")
+            << "A(000:050,000:010,001:000,000:030) B(b1)" << "000:010" << "sort"
+            << "A(000:010,000:030,000:050,001:000) B(b1)" << "000:030";
     }
     void operations()
     {
@@ -134,7 +133,7 @@ private slots:
             rawLibrary({rawRecord(5, 4, "first"), rawRecord(1, 1, "B"), rawRecord(3, 1, "siblingOfMark")}),
             libraryOfShape("A B C"),
         };
-        const QStringList operations{"insert", "delete", "deleteSubtree", "up", "down", "indent"};
+        const QStringList operations{"mark", "delete", "deleteSubtree", "up", "down", "sort"};
         for (const LibraryContent &library : libraries) {
             for (const QString &operation : operations) {
                 for (qsizetype p = 0; p < library.nodeCount(); ++p) {
@@ -173,6 +172,27 @@ private slots:
         QCOMPARE(tree.endOfSubtree(3), 5);
     }
 
+    // Sorting moves every record with its savedTextLength and spareLong; equal captions keep their
+    // order. A sibling with children would be torn from its subtree: then nothing moves.
+    void sortKeepsArraysWithTheirRecords()
+    {
+        LibraryContent c = rawLibrary({rawRecord(0, 1, "L"), rawRecord(1, 4, "000:050"), rawRecord(1, 4, "000:010"),
+                                       rawRecord(1, 4, "001:000"), rawRecord(1, 4, "000:030"), rawRecord(1, 4, "000:010")});
+        for (qsizetype i = 0; i < c.nodeCount(); ++i) {
+            c.savedTextLength[i] = qint32(100 + i);
+            c.spareLong[i] = qint32(-100 - i);
+        }
+        QVERIFY(sortSiblingsByCaption(c, LibraryTree(c), 2));
+        QCOMPARE(shapeOf(c).remove(QLatin1Char('!')), QStringLiteral("L(000:010,000:010,000:030,000:050,001:000)"));
+        QCOMPARE(c.savedTextLength, (QList<qint32>{100, 102, 105, 104, 101, 103}));
+        QCOMPARE(c.spareLong, (QList<qint32>{-100, -102, -105, -104, -101, -103}));
+
+        c = rawLibrary({rawRecord(0, 1, "L"), rawRecord(1, 4, "000:050"), rawRecord(2, 4, "x"), rawRecord(1, 4, "000:010")});
+        const LibraryContent before = c;
+        QVERIFY(!sortSiblingsByCaption(c, LibraryTree(c), 3));
+        QCOMPARE(c, before);
+    }
+
     void sixteenBitIndexLimitRefusesNewNodes()
     {
         LibraryContent c = libraryOfShape("A(a1)");
@@ -182,12 +202,12 @@ private slots:
             c.savedTextLength << 0;
             c.spareLong << 0;
         }
-        QVERIFY(!insertNode(c, LibraryTree(c), 1, "x"));
+        QVERIFY(!insertMark(c, LibraryTree(c), 0, "x"));
         QVERIFY(!appendLesson(c, "/m.mp3", "{\\rtf1 }"));
         c.nodes.removeLast();
         c.savedTextLength.removeLast();
         c.spareLong.removeLast();
-        QCOMPARE(*insertNode(c, LibraryTree(c), 1, "x"), 2);
+        QCOMPARE(*insertMark(c, LibraryTree(c), 0, "x"), 2);
         QCOMPARE(c.nodeCount(), MaxLibraryNodes);
         // The references of the records that moved still fit.
         QCOMPARE(c.nodes.last().relativeIndex, qint16(1));

@@ -1,6 +1,7 @@
 // The two volume sliders of a main window over a mixer the test sets: their ranges and steps, the
-// loud end at the top, value × 2 written on a change and nothing written by the set-up, and one
-// message when there is no mixer.
+// loud end at the top, the mixer's value shown at the start and followed afterwards, value × 2
+// written on a change and nothing written by showing a value, and one message (and disabled
+// sliders) when there is no mixer.
 
 #include "core/media/cls_volume.h"
 #include "gui/common/volume_slider_binder.h"
@@ -10,6 +11,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 using namespace lirra;
@@ -62,8 +64,91 @@ private slots:
         QCOMPARE(speaker->singleStep(), step);
         QCOMPARE(speaker->pageStep(), step);
         QCOMPARE(r.binder.micSlider()->maximum(), 0);
+        QVERIFY(!r.binder.micSlider()->isEnabled()); // nothing to set
         QVERIFY(r.mixer->calls.isEmpty()); // the set-up writes no volume
         QVERIFY(r.sink.messages.isEmpty());
+    }
+
+    // Each slider starts where its control stands, so the first notch moves from there.
+    void slidersStartAtTheMixersValue_data()
+    {
+        QTest::addColumn<int>("maxBound");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("sliderValue");
+        QTest::addColumn<QString>("afterOneNotchUp");
+        QTest::newRow("0..65535 at 70 %") << 65535 << 45875 << 22937 << "speaker 47874";
+        QTest::newRow("ALSA 0..87 at 60") << 87 << 60 << 30 << "speaker 62";
+        QTest::newRow("ALSA 0..87 at its top") << 87 << 87 << 43 << "";
+        QTest::newRow("silent") << 65535 << 0 << 0 << "speaker 2000";
+    }
+    void slidersStartAtTheMixersValue()
+    {
+        QFETCH(int, maxBound);
+        QFETCH(int, level);
+        QFETCH(int, sliderValue);
+        QFETCH(QString, afterOneNotchUp);
+        auto fake = std::make_unique<FakeMixer>();
+        fake->speaker = FakeMixer::Bounds{0, maxBound};
+        fake->speakerLevel = level;
+        fake->micLevel = 30000;
+        Rig r(std::move(fake));
+        r.binder.bind(r.volume);
+        QSlider *speaker = r.binder.speakerSlider();
+        QVERIFY(speaker->isEnabled());
+        QCOMPARE(speaker->value(), sliderValue);
+        QCOMPARE(r.binder.micSlider()->value(), 15000);
+        QVERIFY(r.mixer->calls.isEmpty());
+        speaker->triggerAction(QAbstractSlider::SliderSingleStepAdd); // one notch towards loud
+        QCOMPARE(r.mixer->calls, afterOneNotchUp.isEmpty() ? QStringList() : QStringList{afterOneNotchUp});
+    }
+
+    // A volume changed elsewhere moves the slider without writing; a slider the user holds or has
+    // just moved keeps the user's value.
+    void slidersFollowTheMixer()
+    {
+        Rig r;
+        r.binder.bind(r.volume);
+        QVERIFY(r.binder.followTimer()->isActive());
+        QCOMPARE(r.binder.followTimer()->interval(), VolumeSliderBinder::FollowIntervalMs);
+        QSlider *speaker = r.binder.speakerSlider();
+        QSlider *mic = r.binder.micSlider();
+
+        r.mixer->speakerLevel = 20000;
+        r.mixer->micLevel = 801;
+        r.binder.followMixer();
+        QCOMPARE(speaker->value(), 10000);
+        QCOMPARE(mic->value(), 400);
+        QVERIFY(r.mixer->calls.isEmpty());
+
+        speaker->setValue(12000); // the user's move, not yet seen by the mixer
+        r.mixer->speakerLevel = 20000;
+        r.binder.followMixer();
+        QCOMPARE(speaker->value(), 12000);
+        r.binder.followMixer(); // seen at the next look
+        QCOMPARE(speaker->value(), 10000);
+
+        speaker->setSliderDown(true);
+        r.mixer->speakerLevel = 30000;
+        r.binder.followMixer();
+        QCOMPARE(speaker->value(), 10000);
+        speaker->setSliderDown(false);
+        QCOMPARE(r.mixer->calls, QStringList{QStringLiteral("speaker 24000")});
+
+        // A control that can no longer be read leaves its slider where it is.
+        r.mixer->micLevel.reset();
+        r.binder.followMixer();
+        QCOMPARE(mic->value(), 400);
+    }
+
+    // A control whose value cannot be read is not offered: its slider could only guess.
+    void unreadableControlIsDisabled()
+    {
+        auto fake = std::make_unique<FakeMixer>();
+        fake->micLevel.reset();
+        Rig r(std::move(fake));
+        r.binder.bind(r.volume);
+        QVERIFY(r.binder.speakerSlider()->isEnabled());
+        QVERIFY(!r.binder.micSlider()->isEnabled());
     }
 
     // A press at the top of the master slider turns it to its loud end: twice its maximum.
@@ -100,6 +185,7 @@ private slots:
         QVERIFY(!r.binder.micSlider()->isEnabled());
         r.binder.speakerSlider()->setValue(5);
         QVERIFY(r.mixer->calls.isEmpty());
+        QVERIFY(!r.binder.followTimer()->isActive());
     }
 };
 

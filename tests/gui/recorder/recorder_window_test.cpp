@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
@@ -142,10 +143,11 @@ private slots:
         QCOMPARE(r.window->windowTitle(), QStringLiteral("Lirra录音机：stopped"));
         QVERIFY(!r.child<QLabel>("StatisticsLabel")->text().contains(u'\r'));
 
-        // The hidden "Web" button still answers a click (from automation).
+        // The hidden "Web" button still answers a click (from automation): with no home address
+        // stored it shows the manual's page about the program.
         QVERIFY(r.child("cmdWeb")->isHidden());
         r.child<QPushButton>("cmdWeb")->click();
-        QCOMPARE(r.launcher.calls, QStringList{QStringLiteral("open https://lirra.example.org/")});
+        QCOMPARE(r.launcher.calls, QStringList{QStringLiteral("manual about.md")});
     }
 
     // The seven lines of programmed mode fit the wide window, which grows for them.
@@ -159,7 +161,7 @@ private slots:
         r.window->session().tick();
         r.window->refresh();
         auto *label = r.child<QLabel>("StatisticsLabel");
-        QVERIFY(label->text().contains(QStringLiteral("Programmed recording (automatic save)")));
+        QVERIFY(label->text().contains(QStringLiteral("定时录音（自动保存）")));
         QVERIFY(label->height() >= label->heightForWidth(label->width()));
         QVERIFY(r.window->rect().contains(r.child("cmdSettings")->geometry()));
     }
@@ -172,6 +174,12 @@ private slots:
         bool seen = false;
         QTimer::singleShot(0, r.window.get(), [&] {
             auto *dialog = r.window->settingsDialog();
+            // A failing check returns from here: the dialog still closes, so the test fails
+            // instead of waiting in the dialog's event loop.
+            const auto close = qScopeGuard([dialog] {
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
             seen = dialog->isVisible() && dialog->objectName() == QStringLiteral("frmSettings");
             // The wide window sits at the top right corner: its dialog stays whole on the screen.
             QVERIFY(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
@@ -192,6 +200,28 @@ private slots:
         QVERIFY(seen);
         QCOMPARE(r.window->session().wave().captureRate(), 44100);
         QVERIFY(!r.window->session().wave().manualRecording());
+    }
+
+    // 设置 after a take that was not saved: saying no keeps the take and shows no dialog.
+    void settingsKeepsAnUnsavedTake()
+    {
+        Rig r;
+        r.window->openRecorder();
+        r.click("Command1");
+        r.click("cmdRecord");
+        r.click("cmdStop");
+        bool dialogShown = false;
+        QTimer::singleShot(0, r.window.get(), [&] {
+            dialogShown = r.window->settingsDialog()->isVisible();
+            r.window->settingsDialog()->reject();
+        });
+        r.click("cmdSettings");
+        QCOMPARE(r.sink.messages.size(), 1);
+        QCOMPARE(r.sink.messages[0].text, QStringLiteral("录音尚未保存，确实要放弃吗？"));
+        QVERIFY(!dialogShown);
+        QVERIFY(r.child("cmdSave")->isEnabled());
+        QCOMPARE(r.child<QSlider>("Slider1")->maximum(), 4000);
+        QCoreApplication::processEvents(); // the pending single shot finds no dialog
     }
 
     void closingUnloadsOnce()

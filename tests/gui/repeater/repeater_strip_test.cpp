@@ -113,16 +113,16 @@ private slots:
         QVERIFY(wait);
         QVERIFY(wait->isVisible());
         QCOMPARE(wait->windowTitle(), QStringLiteral("运行提示"));
-        QCOMPARE(wait->windowModality(), Qt::WindowModal);
+        // Not modal: the repeater's own controls are held back, its close still comes through.
+        QCOMPARE(wait->windowModality(), Qt::NonModal);
+        QVERIFY(!r.window->centralWidget()->isEnabled());
         QVERIFY(!(wait->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(wait->findChild<QLabel *>()->text() == QStringLiteral("正在解码MP3文件，请稍候……"));
         emit r.decoder->mp3_progress(0.5);
         QCOMPARE(wait->findChild<QProgressBar *>()->value(), 500);
-        // The window itself never closes it; the end of the decoding does.
-        wait->close();
-        QVERIFY(wait->isVisible());
         r.finishDecoding();
         QVERIFY(!wait->isVisible());
+        QVERIFY(r.window->centralWidget()->isEnabled());
         QVERIFY(!r.window->controller().waveform().isEmpty());
         // One wait window, whatever the decodings.
         QCOMPARE(r.window->findChildren<QDialog *>("Waitfo").size(), 1);

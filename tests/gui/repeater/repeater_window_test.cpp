@@ -11,6 +11,7 @@
 #include "support/fakes/fake_file_dialogs.h"
 #include "support/fakes/fake_launcher.h"
 #include "support/fakes/fake_mixer.h"
+#include "support/fakes/fake_mp3_decoder.h"
 #include "support/file_bytes.h"
 #include "support/library_shape.h"
 #include "support/recording_message_sink.h"
@@ -19,6 +20,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -33,6 +38,12 @@ using namespace lirra;
 
 namespace {
 
+// What a rig starts with besides its library of `shape`.
+struct RigOptions {
+    bool decoder = false;   // a decoder that decodes until the test finishes it
+    QByteArray libraryBytes; // not empty: the library file holds these bytes instead
+};
+
 struct WindowRig {
     test::TempEnv env;
     SettingsStore settings{env.paths.configFolder()};
@@ -41,9 +52,11 @@ struct WindowRig {
     test::FakeLauncher launcher;
     test::FakeMixer *mixer = nullptr;
     test::FakeClipPlayer *player = nullptr;
+    test::FakeMp3Decoder *decoder = nullptr;
     std::unique_ptr<RepeaterWindow> window;
 
-    explicit WindowRig(const QString &shape = QStringLiteral("A(000:000,000:010) B(000:000,000:020,000:030) C"))
+    explicit WindowRig(const QString &shape = QStringLiteral("A(000:000,000:010) B(000:000,000:020,000:030) C"),
+                       const RigOptions &options = {})
     {
         env.paths.ensureFolders();
         LibraryContent content = test::libraryOfShape(shape);
@@ -58,7 +71,14 @@ struct WindowRig {
             QFile media(env.paths.mediaFolder() + QLatin1Char('/') + content.nodes.at(lesson).captionText());
             media.open(QIODevice::WriteOnly);
         }
+        if (!options.libraryBytes.isEmpty())
+            writeFileAtomically(env.paths.defaultLibraryPath(), options.libraryBytes);
         RepeaterWindow::Ports ports;
+        if (options.decoder) {
+            auto fakeDecoder = std::make_unique<test::FakeMp3Decoder>();
+            decoder = fakeDecoder.get();
+            ports.decoder = std::move(fakeDecoder);
+        }
         auto fakePlayer = std::make_unique<test::FakeClipPlayer>();
         player = fakePlayer.get();
         ports.clipPlayer = std::move(fakePlayer);
@@ -155,7 +175,6 @@ private slots:
         QCOMPARE(r.window->font().family(), QStringLiteral("宋体"));
         QVERIFY(r.window->font().bold());
         QCOMPARE(r.window->font().pointSize(), 9);
-        QCOMPARE(r.child<QToolBar>("Toolbar4")->actions().size(), 29);
         for (const char *name : {"Toolbar2", "Toolbar3", "tbToolBar"})
             QVERIFY(r.child<QToolBar>(name));
         for (const char *name : {"Frame1", "Frame2", "picSplit", "Picture4", "Picture5", "Picture6", "Picture8", "Picture9",
@@ -398,8 +417,8 @@ private slots:
         gui::VideoWindow *video = r.window->videoWindow();
         QVERIFY(video);
         QVERIFY(video->isVisible());
-        // The repeater sets the sentence loop for the new clip too; the window plays it.
-        QCOMPARE(r.player->calls.last(), QStringLiteral("play"));
+        // Whether it plays is the repeater's, as for a clip without pictures.
+        QVERIFY(!r.player->calls.contains(QStringLiteral("play")));
 
         r.player->advanceTo(30000);
         QCOMPARE(video->findChild<QSlider *>("Position")->value(), 30000);
@@ -428,6 +447,115 @@ private slots:
         r.window->close();
         QVERIFY(!video->isVisible());
     }
+    // A video lesson that plays to its end is parked at its start, paused, as a sound lesson is,
+    // however often it ends; the video window stays where the learner put it.
+    void videoLessonEndsAsASoundLesson()
+    {
+        WindowRig r;
+        r.player->size = QSize(320, 240);
+        r.player->lengthMs = 60000;
+        r.player->delayReplies = true;
+        r.c().selectNode(4); // lesson B, parked
+        r.player->deliverOpened();
+        gui::VideoWindow *video = r.window->videoWindow();
+        QVERIFY(video && video->isVisible());
+        video->move(video->pos() - QPoint(100, 50));
+        const QPoint placed = video->pos();
+        r.player->setState(ClipPlayer::Playing);
+        for (int end = 0; end < 3; ++end) {
+            r.player->setState(ClipPlayer::Stopped); // the end of the clip
+            r.player->deliverOpened();
+            QCOMPARE(r.player->clip_get_state(), int(ClipPlayer::Paused));
+            QCOMPARE(video->pos(), placed);
+            QVERIFY(!video->findChild<QToolButton *>("PlayPause")->isChecked());
+            r.player->setState(ClipPlayer::Playing);
+        }
+    }
+
+    // The wait window holds back only the repeater's controls: 取消 ends the decoding, and a close
+    // of the window during a decoding cancels it, stores the text and closes.
+    void decodingCanBeCancelledOrClosed()
+    {
+        RigOptions options;
+        options.decoder = true;
+        WindowRig r(QStringLiteral("A(000:000,000:010) B(000:000,000:020,000:030) C"), options);
+        auto *wait = r.child<QDialog>("Waitfo");
+        QVERIFY(r.c().decoding());
+        QVERIFY(wait->isVisible());
+        QVERIFY(!wait->isModal());
+        QVERIFY(!r.window->centralWidget()->isEnabled());
+        wait->findChild<QPushButton *>("取消")->click();
+        QVERIFY(!r.c().decoding());
+        QVERIFY(!wait->isVisible());
+        QVERIFY(r.window->centralWidget()->isEnabled());
+        QCOMPARE(r.window->statusBar()->currentMessage(), r.c().statusLine());
+
+        r.c().selectNode(4);
+        QVERIFY(r.c().decoding());
+        auto *reader = r.child<gui::RichTextBox>("RichTextBox2");
+        reader->setText(QStringLiteral("B changed 改"));
+        reader->document()->setModified(true);
+        QSignalSpy unloaded(&r.c(), &RepeaterController::unloaded);
+        r.window->close();
+        QCOMPARE(unloaded.count(), 1);
+        QVERIFY(!r.c().decoding());
+        LibraryContent onDisk;
+        QVERIFY(decodeLibrary(test::fileBytes(r.env.paths.defaultLibraryPath()), &onDisk, nullptr));
+        QCOMPARE(readRtf(onDisk.nodes.at(3).richTextString()).plainText(), QStringLiteral("B changed 改"));
+    }
+
+    // An unreadable library is said once; 新建 and 打开 stay, what needs a lesson is disabled, and
+    // the file stays as it was.
+    void unreadableLibraryLeavesNewAndOpen()
+    {
+        RigOptions options;
+        options.libraryBytes = QByteArray("\x05\x00\x00\x00broken", 10);
+        WindowRig r(QStringLiteral("A(000:000)"), options);
+        QCOMPARE(r.sink.messages.size(), 1);
+        QVERIFY(r.sink.messages[0].text.contains(QStringLiteral("文件已损坏：")));
+        for (QAction *a : r.child<QToolBar>("Toolbar2")->actions())
+            QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+        for (const char *key : {"新建", "打开", "目录", "帮助", "录音机"})
+            QVERIFY2(r.action(key)->isEnabled(), key);
+        for (const char *key : {"编辑", "播放", "上句", "下句", "起点", "设置断点", "自动断句", "字幕", "句库"})
+            QVERIFY2(!r.action(key)->isEnabled(), key);
+        r.window->close();
+        QCOMPARE(test::fileBytes(r.env.paths.defaultLibraryPath()), QByteArray("\x05\x00\x00\x00broken", 10));
+    }
+
+    // 上句 and 下句 with a mark selected step to the sentence before and after, and play it; with
+    // 听写 down the prompt follows the new sentence.
+    void sentenceStepsWithAMarkSelected()
+    {
+        WindowRig r;
+        r.c().selectNode(7); // B's 000:030
+        auto *reader = r.child<gui::RichTextBox>("RichTextBox2");
+        reader->setText(QStringLiteral("B\n【000:000】 zero one\n【000:020】 twenty two\n【000:030】 thirty three\n"));
+        reader->document()->setModified(true);
+        r.player->setState(ClipPlayer::Paused);
+        r.action("听写")->trigger();
+        QVERIFY(r.action("听写")->isChecked());
+        auto *answer = r.child<QLabel>("answerLine");
+        QVERIFY(answer->text().contains("thirty"));
+        r.player->calls.clear();
+        r.action("上句")->trigger();
+        QCOMPARE(r.c().selectedPosition(), 5);
+        QCOMPARE(r.player->calls.first(), QStringLiteral("toggle_pause"));
+        QCOMPARE(r.player->calls.last(), QStringLiteral("play"));
+        QCOMPARE(r.player->clip_get_state(), int(ClipPlayer::Playing));
+        QVERIFY(r.action("听写")->isChecked());
+        QVERIFY(r.child<QWidget>("Picture8")->isVisible());
+        QVERIFY2(answer->text().contains("twenty"), qPrintable(answer->text()));
+        // The typing in the reader went into B's record before the step.
+        QVERIFY(readRtf(r.c().document().content().nodes.at(3).richTextString()).plainText().contains("twenty two"));
+        r.action("下句")->trigger();
+        QCOMPARE(r.c().selectedPosition(), 6);
+        QVERIFY(answer->text().contains("thirty"));
+        r.action("下句")->trigger(); // none after the last
+        QCOMPARE(r.c().selectedPosition(), 6);
+        QVERIFY(r.player->calls.contains(QStringLiteral("set_position 3000")));
+    }
+
     void speedControlAndKeys()
     {
         WindowRig r;

@@ -24,7 +24,8 @@ private slots:
         QVERIFY(w.isVisible());
         QCOMPARE(w.objectName(), QStringLiteral("VideoReal"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Avrel 视频窗口"));
-        QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
+        // Above the repeater only (a window of it), not above other programs.
+        QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
         QVERIFY(!(w.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)));
         QCOMPARE(w.size(), QSize(320, 287));
         QCOMPARE(w.pos(), QPoint(1239, 605));

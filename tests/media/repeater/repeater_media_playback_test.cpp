@@ -2,6 +2,8 @@
 // small generated lesson is shown and one of its sentences chosen, as a user would.
 
 #include "core/common/atomic_file.h"
+#include "core/common/qt_timer_factory.h"
+#include "core/common/system_clock.h"
 #include "core/common/thread_pool_runner.h"
 #include "core/repeater/library_codec.h"
 #include "core/repeater/repeater_controller.h"
@@ -47,7 +49,9 @@ private slots:
         media::MpvClipPlayer player({{QStringLiteral("ao"), QStringLiteral("null")}});
         media::FfmpegMp3Decoder decoder;
         ThreadPoolRunner runner;
-        RepeaterController c(env.paths, settings, sink, dialogs, texts, launcher, player, &decoder);
+        QtTimerFactory timers;
+        SystemClock clock;
+        RepeaterController c(env.paths, settings, sink, dialogs, texts, launcher, player, &decoder, timers, clock);
         c.setMediaRunner(&runner);
         c.setStripWidth(StripWidthTwips);
         QSignalSpy decoding(&c, &RepeaterController::decodingChanged);

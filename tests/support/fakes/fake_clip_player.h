@@ -1,9 +1,14 @@
 #pragma once
-// A clip player that records the calls made on it and changes state only as told; the test
-// emits clip_position_changed / clip_opened itself or uses the helpers below.
+// A clip player that records the calls made on it and changes state only as told. As the real
+// player, it reports clip_opened for every source it is given: at once, or, with `delayReplies`,
+// only at deliverOpened() (the state is Contacting meanwhile, and play and pause only say what
+// to do once open). A source in `unplayable` fails instead: the state goes to Stopped, lastError()
+// says why and play does nothing until another source. The test emits clip_position_changed
+// itself or uses the helpers below.
 
 #include "core/media/clip_player.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace lirra::test {
@@ -12,9 +17,35 @@ class FakeClipPlayer : public ClipPlayer {
 public:
     using ClipPlayer::ClipPlayer;
 
-    void clip_set_source(const QString &source) override { calls << "set_source " + source; m_source = source; }
+    void clip_set_source(const QString &source) override
+    {
+        calls << "set_source " + source;
+        m_source = source;
+        error.clear();
+        m_open = !source.isEmpty() && !unplayable.contains(source);
+        if (m_open && delayReplies) {
+            m_opening = true;
+            m_playWhenOpen = false;
+            setState(Contacting);
+            return;
+        }
+        if (m_open) {
+            emit clip_opened(QFileInfo(source).fileName(), source);
+            return;
+        }
+        if (!source.isEmpty())
+            error = QStringLiteral("cannot play ") + source;
+        setState(Stopped);
+    }
     QString clip_get_source() const override { return m_source; }
-    void clip_play() override { calls << QStringLiteral("play"); setState(Playing); }
+    void clip_play() override
+    {
+        calls << QStringLiteral("play");
+        if (m_opening)
+            m_playWhenOpen = true;
+        else if (m_open)
+            setState(Playing);
+    }
     void clip_toggle_pause() override
     {
         calls << QStringLiteral("toggle_pause");
@@ -23,7 +54,14 @@ public:
         else if (m_state == Paused)
             setState(Playing);
     }
-    void clip_pause() override { calls << QStringLiteral("pause"); setState(Paused); }
+    void clip_pause() override
+    {
+        calls << QStringLiteral("pause");
+        if (m_opening)
+            m_playWhenOpen = false;
+        else if (m_open)
+            setState(Paused);
+    }
     void clip_stop() override { calls << QStringLiteral("stop"); m_positionMs = 0; setState(Stopped); }
     qint32 clip_get_position() const override { return m_positionMs; }
     void clip_set_position(qint32 positionMs) override
@@ -53,6 +91,16 @@ public:
         if (old != state)
             emit clip_state_changed(old, state);
     }
+    // The delayed answer to the last clip_set_source: the clip plays or waits as told meanwhile,
+    // then clip_opened comes.
+    void deliverOpened()
+    {
+        if (!m_opening)
+            return;
+        m_opening = false;
+        setState(m_playWhenOpen ? Playing : Paused);
+        emit clip_opened(QFileInfo(m_source).fileName(), m_source);
+    }
     // Moves the position and reports it as playback would.
     void advanceTo(qint32 positionMs)
     {
@@ -67,8 +115,13 @@ public:
     qint32 loopStartMs = -1;
     qint32 loopEndMs = -1;
     QString error;
+    QStringList unplayable;
+    bool delayReplies = false;
 
 private:
+    bool m_open = false;
+    bool m_opening = false;
+    bool m_playWhenOpen = false;
     QString m_source;
     qint32 m_positionMs = 0;
     int m_state = Stopped;

@@ -15,10 +15,14 @@ public:
     bool startProgram(const QString &program, const QStringList &arguments) override
     {
         calls << QStringLiteral("start ") + program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
+        if (!installedPrograms.isEmpty())
+            return installedPrograms.contains(program);
         return installed;
     }
+    void showManualPage(const QString &page) override { calls << QStringLiteral("manual ") + page; }
 
     bool installed = true;
+    QStringList installedPrograms; // when not empty: only these start, whatever installed says
     QStringList calls;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/recorder/wall_clock.h"
+#include "core/common/wall_clock.h"
 
 namespace lirra {
 
