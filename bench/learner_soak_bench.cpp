@@ -107,7 +107,12 @@ int main(int argc, char **argv)
                 break;
             }
         }
-        if (heard == 1000)
+        // The fakes note every call for tests to read; those notes are the bench's, not the
+        // program's memory.
+        control.calls.clear();
+        voice.calls.clear();
+        voice.spoken.clear();
+        if (heard == 1000 && firstThousandKb == 0)
             firstThousandKb = residentKb();
     }
     const long lastKb = residentKb();
@@ -120,12 +125,16 @@ int main(int argc, char **argv)
     for (qint32 p : session.plan().slotProgress())
         progress += p;
 
-    const bool countsExact = learned == heard && headers == heard && progress == planCounted && sink.messages.isEmpty();
+    // Every play heard was on the plan's lesson in the golden-section mode: each is one step of
+    // the plan's progress too.
+    const bool countsExact = learned == heard && headers == heard && progress == heard && progress == planCounted
+                             && sink.messages.isEmpty();
     std::printf("learner soak: %d plays heard (target %d)\n", heard, Plays);
     std::printf("  learned counts: sentences %lld, lesson headers %lld, plan progress %lld of %lld counted  (target: all equal "
-                "to the plays heard, plan as counted) %s\n",
+                "to the plays heard) %s\n",
                 learned, headers, progress, planCounted, countsExact ? "OK" : "WRONG");
-    std::printf("  plan: day %d, lesson %d\n", session.plan().planDay(), session.plan().planLesson());
+    std::printf("  plan: day %d, lesson %d; timers made %lld\n", session.plan().planDay(), session.plan().planLesson(),
+                static_cast<long long>(timers.timers.size()));
     std::printf("  resident memory: %ld kB after 1000 plays, %ld kB at the end, growth %ld kB  (target <= 1024 kB) %s\n",
                 firstThousandKb, lastKb, lastKb - firstThousandKb, lastKb - firstThousandKb <= 1024 ? "OK" : "OVER");
     session.unload();

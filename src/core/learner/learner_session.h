@@ -295,6 +295,7 @@ private:
     void showOptionsPanel();
     void previousSentence();
     void nextSentence();
+    void sentenceButton(int row);
     void previousLesson();
     void nextLesson();
     void openHelp();

@@ -152,18 +152,14 @@ void LearnerSession::showOptionsPanel()
     m_loop->setSinglePlay(true);
 }
 
-void LearnerSession::previousSentence()
-{
-    if (!m_loop->rows().isEmpty())
-        stepSentence(m_loop->previousRow());
-    m_loop->resetRepeatCount();
-    resetBoundaryShift();
-}
+void LearnerSession::previousSentence() { sentenceButton(m_loop->previousRow()); }
+void LearnerSession::nextSentence() { sentenceButton(m_loop->nextRow()); }
 
-void LearnerSession::nextSentence()
+// "上句" and "下句" start the sentence's repeats and its boundary shifts from 0; F9 and F10 do not.
+void LearnerSession::sentenceButton(int row)
 {
     if (!m_loop->rows().isEmpty())
-        stepSentence(m_loop->nextRow());
+        stepSentence(row);
     m_loop->resetRepeatCount();
     resetBoundaryShift();
 }

@@ -2,13 +2,13 @@
 
 #include "core/learner/learner_session.h"
 #include "gui/common/named_widget.h"
+#include "gui/common/splitter_bar.h"
 #include "gui/learner/sentence_edit_controls.h"
 
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -66,11 +66,10 @@ LearnerListsPanel::LearnerListsPanel(LearnerSession &session, QWidget *parent)
         list->header()->setSectionResizeMode(3, QHeaderView::Interactive);
         list->header()->setStretchLastSection(false);
     }
-    m_splitter = named(new QFrame(this), QStringLiteral("picSplit"), QStringLiteral("分隔条"));
-    m_splitter->setCursor(Qt::SizeHorCursor);
-    m_splitter->setAutoFillBackground(true);
+    m_splitter = named(new gui::SplitterBar(this), QStringLiteral("picSplit"), QStringLiteral("分隔条"));
     m_splitter->setToolTip(QStringLiteral("拖动调整列表宽度"));
-    m_splitter->installEventFilter(this);
+    connect(m_splitter, &gui::SplitterBar::dragged, this,
+            [this](int mouseXTwips) { emit splitterDragged(toTwips(m_splitter->x()) + mouseXTwips); });
     m_editControls = new SentenceEditControls(m_session, m_sentenceText, m_deletedList, this);
 
     connect(m_courseList, &QListWidget::itemClicked, this,
@@ -167,30 +166,6 @@ void LearnerListsPanel::layOut(const learner_layout::Layout &l)
         m_editControls->arrowButton(i)->setGeometry(toPixels(l.command7[i]));
     for (int i = 0; i < int(l.label8.size()); ++i)
         m_editControls->shiftLabel(i)->setGeometry(toPixels(l.label8[i]));
-}
-
-// A drag on the splitter asks for its left at its left + the pointer's x; the press darkens it.
-bool LearnerListsPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_splitter)
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        m_splitter->setBackgroundRole(QPalette::Dark);
-        return true;
-    case QEvent::MouseButtonRelease:
-        m_splitter->setBackgroundRole(QPalette::Button);
-        return true;
-    case QEvent::MouseMove: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (!(mouse->buttons() & Qt::LeftButton))
-            return false;
-        emit splitterDragged(toTwips(m_splitter->x() + int(mouse->position().x())));
-        return true;
-    }
-    default:
-        return false;
-    }
 }
 
 } // namespace lirra

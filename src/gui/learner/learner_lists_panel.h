@@ -10,7 +10,6 @@
 
 #include <QWidget>
 
-class QFrame;
 class QListWidget;
 class QPlainTextEdit;
 class QTreeWidget;
@@ -19,6 +18,10 @@ namespace lirra {
 
 class LearnerSession;
 class SentenceEditControls;
+
+namespace gui {
+class SplitterBar;
+}
 
 class LearnerListsPanel : public QWidget {
     Q_OBJECT
@@ -33,9 +36,6 @@ signals:
     // The splitter was dragged: where the learner wants its left edge, before clamping.
     void splitterDragged(int wantedLeftTwips);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void refreshLessonList();
     void refreshSentenceLists();
@@ -48,7 +48,7 @@ private:
     QTreeWidget *m_sentenceList = nullptr; // ListView2
     QTreeWidget *m_deletedList = nullptr;  // ListView3
     QPlainTextEdit *m_sentenceText = nullptr; // Text5
-    QFrame *m_splitter = nullptr;             // picSplit
+    gui::SplitterBar *m_splitter = nullptr;   // picSplit
     SentenceEditControls *m_editControls = nullptr; // Command1(0..4), Command7(0..3), Label8(0..1)
 };
 

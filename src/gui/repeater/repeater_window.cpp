@@ -16,7 +16,7 @@
 #include "gui/repeater/library_tree_icons.h"
 #include "gui/repeater/library_tree_view.h"
 #include "gui/repeater/point_translation_tip.h"
-#include "gui/repeater/splitter_bar.h"
+#include "gui/common/splitter_bar.h"
 #include "gui/repeater/video_window.h"
 #include "gui/repeater/wait_window.h"
 #include "gui/widgets/desktop_file_dialogs.h"

@@ -1,4 +1,4 @@
-#include "gui/repeater/splitter_bar.h"
+#include "gui/common/splitter_bar.h"
 
 #include "core/common/twips.h"
 
