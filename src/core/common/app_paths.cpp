@@ -52,6 +52,7 @@ QString AppPaths::studyLogPath() const { return m_data + QStringLiteral("/study.
 QString AppPaths::repeaterScratchWav() const { return m_cache + QStringLiteral("/mp3file.wav"); }
 QString AppPaths::learnerScratchWav() const { return m_cache + QStringLiteral("/mp3towavfile.wav"); }
 QString AppPaths::recorderWav() const { return m_cache + QStringLiteral("/recorder.wav"); }
+QString AppPaths::attachmentFolder() const { return m_cache + QStringLiteral("/attachments"); }
 QString AppPaths::instanceLockFolder() const { return m_cache; }
 
 QString AppPaths::resolveStoredPath(const QString &storedPath) const

@@ -33,6 +33,7 @@ public:
     QString repeaterScratchWav() const; // cache folder + "/mp3file.wav"
     QString learnerScratchWav() const;  // cache folder + "/mp3towavfile.wav"
     QString recorderWav() const;        // cache folder + "/recorder.wav"
+    QString attachmentFolder() const;   // cache folder + "/attachments", copies of opened attachments
     QString instanceLockFolder() const; // where start-up keeps its instance locks
 
     // A path stored in a data file (possibly a Windows path such as "H:\real\media\第60课.mp3"):

@@ -48,7 +48,7 @@ bool PointTranslation::load()
     return m_on;
 }
 
-PointTranslation::Tip PointTranslation::tipAt(const QString &documentText, int position)
+PointTranslation::Tip PointTranslation::tipAt(const QString &text, int position)
 {
     if (!m_on)
         return {};
@@ -56,7 +56,7 @@ PointTranslation::Tip PointTranslation::tipAt(const QString &documentText, int p
         startLoading();
         return {};
     }
-    const QString word = wordAtDocumentPosition(documentText, position);
+    const QString word = wordAt(text, position + 1);
     if (word.isEmpty() || dictionarySectionOf(word) < 0)
         return {Tip::Clear, {}};
     QString line = m_index.findEntry(word);

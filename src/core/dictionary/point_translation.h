@@ -43,11 +43,12 @@ public:
         Action action = Keep;
         QString text; // with Show
     };
-    // The tip for the pointer at the 0-based position of the reader's plain text (its line breaks
-    // single characters); position -1: no character there. Keep while the switch is off or the
+    // The tip for the pointer at the 0-based position of the reader's text, in the one convention
+    // of the lesson boxes: paragraphs joined by CR LF, a break counting as two characters;
+    // position -1: no character there. Keep while the switch is off or the
     // dictionary is still loading (the first call starts loading); Clear when there is no word
     // or no entry; else Show the entry line.
-    Tip tipAt(const QString &documentText, int position);
+    Tip tipAt(const QString &text, int position);
 
     bool isDictionaryReady() const { return m_ready; }
     // Runs after the dictionary has been loaded (on the caller's thread), e.g. to refresh a tip.

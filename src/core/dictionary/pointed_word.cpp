@@ -6,8 +6,6 @@ namespace lirra {
 
 namespace {
 
-const QString LineBreak = QStringLiteral("\r\n");
-
 // Every separator but the space, which bounds the word's end on its own terms.
 const QStringView OtherSeparators[] = {u",", u"．", u".", u";", u"\"", u"?", u"!", u":",
                                        u"-", u"/", u"\\", u"[", u"]", u"\r\n"};
@@ -60,30 +58,6 @@ QString wordAt(QStringView text, int c)
     if (s < 2 || f < s)
         return {};
     return text.mid(s - 1, f - s + 1).toString();
-}
-
-QString wordAtDocumentPosition(QStringView documentText, int position)
-{
-    if (position < 0 || position >= documentText.size())
-        return {};
-    const auto isBreak = [](QChar ch) {
-        return ch == u'\n' || ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator;
-    };
-    if (std::none_of(documentText.begin(), documentText.end(), isBreak))
-        return wordAt(documentText, position + 1);
-    QString text;
-    text.reserve(documentText.size() + documentText.size() / 8);
-    int c = 0;
-    for (qsizetype i = 0; i < documentText.size(); ++i) {
-        if (i == position)
-            c = int(text.size()) + 1;
-        const QChar ch = documentText[i];
-        if (isBreak(ch))
-            text += LineBreak;
-        else
-            text += ch;
-    }
-    return wordAt(text, c);
 }
 
 int dictionarySectionOf(QStringView word)

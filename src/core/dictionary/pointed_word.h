@@ -14,10 +14,6 @@ namespace lirra {
 // part of the word, so "(word,next) " gives "(word" for a pointer inside "word".
 QString wordAt(QStringView text, int c);
 
-// The same for a text whose line breaks are single characters (LF or U+2029, as a rich-text
-// document counts them) and a 0-based character index, as a text box reports them.
-QString wordAtDocumentPosition(QStringView documentText, int position);
-
 // The dictionary section of a word: its lower-cased first letter's code minus 97 ("a" = 0), or
 // -1 when the word does not start with a letter a to z.
 int dictionarySectionOf(QStringView word);

@@ -2,6 +2,7 @@
 
 #include "core/common/atomic_file.h"
 #include "core/common/code_page.h"
+#include "core/common/message_sink.h"
 #include "core/common/time_caption.h"
 #include "core/learner/course_codec.h"
 #include "core/learner/sentence_text.h"
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace lirra {
 
@@ -64,10 +67,30 @@ QList<CourseRecord> exportCourseRecords(const TextLibrary &library)
     return records;
 }
 
-bool exportCourse(const TextLibrary &library, const QString &coursePath, QString *error)
+bool exportCourse(const TextLibrary &library, const QString &coursePath, QString *error, qsizetype *sentenceCount)
 {
     QDir().mkpath(QFileInfo(coursePath).absolutePath());
-    return writeFileAtomically(coursePath, encodeCourse(exportCourseRecords(library)), error);
+    const QList<CourseRecord> records = exportCourseRecords(library);
+    if (sentenceCount)
+        *sentenceCount = std::count_if(records.begin(), records.end(),
+                                       [](const CourseRecord &r) { return r.kind != CourseRecord::KindLessonHeader; });
+    return writeFileAtomically(coursePath, encodeCourse(records), error);
+}
+
+bool exportCourseAndTell(const TextLibrary &library, const QString &coursePath, MessageSink &messages)
+{
+    QString reason;
+    qsizetype sentences = 0;
+    if (!exportCourse(library, coursePath, &reason, &sentences)) {
+        messages.showMessage(QStringLiteral("无法写入句库文件“%1”：%2。").arg(coursePath, reason), QString(),
+                             MessageIcon::Warning);
+        return false;
+    }
+    messages.showMessage(QStringLiteral("句库已导出为课程“%1”，共 %2 个句子。")
+                             .arg(QFileInfo(coursePath).completeBaseName())
+                             .arg(sentences),
+                         QString(), MessageIcon::Information);
+    return true;
 }
 
 } // namespace lirra

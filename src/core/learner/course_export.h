@@ -9,6 +9,8 @@
 
 namespace lirra {
 
+class MessageSink;
+
 // One record per node, in node order.
 // A top-level node (a lesson, also one without marks) becomes a lesson header: label = its
 // caption, state 13189; when the plain text of its rich text contains "<备注>", body = the text
@@ -20,7 +22,14 @@ namespace lirra {
 // not, or when the mark is not in the lesson text.
 QList<CourseRecord> exportCourseRecords(const TextLibrary &library);
 
-// Writes the export to coursePath atomically, creating its folder when needed.
-bool exportCourse(const TextLibrary &library, const QString &coursePath, QString *error = nullptr);
+// Writes the export to coursePath atomically, creating its folder when needed. sentenceCount,
+// when given, receives the number of sentences the course holds.
+bool exportCourse(const TextLibrary &library, const QString &coursePath, QString *error = nullptr,
+                  qsizetype *sentenceCount = nullptr);
+
+// The export as the "句库" button runs it: writes the course and says so in one message, naming
+// the course and its sentence count ("句库已导出为课程“media”，共 12 个句子。"), or why it
+// could not be written. True when written.
+bool exportCourseAndTell(const TextLibrary &library, const QString &coursePath, MessageSink &messages);
 
 } // namespace lirra

@@ -13,8 +13,9 @@ LoadedClip::LoadedClip(ClipPlayer &player, std::function<qint32()> restartMs, QO
     });
 }
 
-void LoadedClip::load(const QString &source, qint32 startMs, bool play)
+void LoadedClip::load(qsizetype lesson, const QString &source, qint32 startMs, bool play)
 {
+    m_lesson = lesson;
     park(source, startMs, play);
 }
 

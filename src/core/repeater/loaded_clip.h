@@ -16,7 +16,9 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace lirra {
 
@@ -29,15 +31,22 @@ public:
     // start, or 0).
     LoadedClip(ClipPlayer &player, std::function<qint32()> restartMs, QObject *parent = nullptr);
 
+    // A position for the player: negative becomes 0, past the 32-bit range its end.
+    static qint32 clampedMs(qint64 ms) { return qint32(std::clamp<qint64>(ms, 0, std::numeric_limits<qint32>::max())); }
+
     State state() const { return m_state; }
     bool isOpen() const { return m_state == State::Ready || m_state == State::Playing; }
     // What the player was given for the loaded lesson; empty before the first load.
     const QString &source() const { return m_source; }
+    // The lesson (a record position) whose media is in the player; -1 before the first load.
+    qsizetype lesson() const { return m_lesson; }
+    // `shownLesson` when its media is the one in the player, else -1.
+    qsizetype ifLoaded(qsizetype shownLesson) const { return shownLesson >= 0 && shownLesson == m_lesson ? shownLesson : -1; }
     bool playButtonDown() const { return m_playButtonDown; }
 
-    // Gives the player `source` parked at startMs; it plays at once when `play`, else it waits
-    // paused.
-    void load(const QString &source, qint32 startMs, bool play);
+    // Gives the player `lesson`'s `source` parked at startMs; it plays at once when `play`, else
+    // it waits paused.
+    void load(qsizetype lesson, const QString &source, qint32 startMs, bool play);
     // The learner stepped past the end: an open clip ends as when it plays to its end.
     void endNow();
 
@@ -63,6 +72,7 @@ private:
     std::function<qint32()> m_restartMs;
     State m_state = State::Empty;
     QString m_source;
+    qsizetype m_lesson = -1;
     qint32 m_knownLengthMs = 0;
     bool m_playButtonDown = false;
 };

@@ -1,5 +1,7 @@
 #include "core/repeater/remembered_lesson.h"
 
+#include "core/repeater/repeater_settings.h"
+
 namespace lirra {
 
 RememberedLesson::RememberedLesson(const SettingsStore &settings, TimerFactory &timers)
@@ -24,7 +26,7 @@ void RememberedLesson::flush()
     if (m_remembered.isEmpty() || m_remembered == m_written)
         return;
     m_written = m_remembered;
-    m_settings.save(QStringLiteral("mirlet"), QStringLiteral("Startup"), QStringLiteral("realindex"), m_remembered);
+    saveRepeaterSetting(m_settings, QStringLiteral("realindex"), m_remembered);
 }
 
 } // namespace lirra

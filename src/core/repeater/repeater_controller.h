@@ -1,8 +1,11 @@
 #pragma once
-// The repeater window's sequence without the window: loading and unloading, the library file
-// dialogs, edit mode, the tree pane, the main and node toolbars dispatched by key, the tree's
-// events and selectNode's tree and text steps. The window binds its controls to the signals and
-// forwards its events; everything it shows comes from here.
+// The repeater window's sequence without the window. It coordinates the classes that each own one
+// rule: LibrarySelection (the library file, the selection, edits of the tree), LessonTexts (a box
+// is committed only into the lesson it shows), LessonMarkTexts (the marks in the texts),
+// LoadedClip (the player's clip as one state), LessonSound (decoding, waveform, pauses) and
+// RepeaterSentences (markers, breakpoints, cutting, subtitles). It keeps the window's interface:
+// the window binds its controls to the signals and forwards its events; everything it shows
+// comes from here. selectNode is the one way a node is shown.
 //
 // Node indexes are 1-based where the name says "index" (selectNode, realindex); every other
 // number is a 0-based record position.
@@ -20,12 +23,13 @@
 #include "core/media/silence_finder.h"
 #include "core/repeater/lesson_text_port.h"
 #include "core/repeater/lesson_mark_texts.h"
+#include "core/repeater/repeater_sentences.h"
 #include "core/repeater/lesson_sound.h"
 #include "core/repeater/lesson_texts.h"
 #include "core/repeater/library_document.h"
+#include "core/repeater/library_selection.h"
 #include "core/repeater/loaded_clip.h"
 #include "core/repeater/node_toolbar.h"
-#include "core/repeater/remembered_lesson.h"
 #include "core/repeater/waveform_lines.h"
 
 #include <QObject>
@@ -48,14 +52,14 @@ public:
     static QString windowTitleBase() { return QStringLiteral("Lirra复读机 V3.0"); }
 
     const LibraryDocument &document() const { return m_document; }
-    qsizetype selectedPosition() const { return m_selected; }
+    qsizetype selectedPosition() const { return m_library.selected(); }
     // The lesson whose media is in the player, -1 before the first.
-    qsizetype loadedLesson() const { return m_loadedLesson; }
+    qsizetype loadedLesson() const { return m_clip.lesson(); }
     bool editMode() const { return m_lessonTexts.editMode(); }
     bool treePaneShown() const { return m_treeShown; }
     bool dictationEnabled() const { return m_dictationEnabled; }
     bool skipMediaPreparation() const { return m_skipMediaPreparation; }
-    const NodeToolbarState &nodeToolbar() const { return m_nodeToolbar; }
+    const NodeToolbarState &nodeToolbar() const { return m_library.nodeToolbar(); }
     const QString &windowCaption() const { return m_windowCaption; }
     const QString &mediaLine() const { return m_mediaLine; }
 
@@ -98,17 +102,11 @@ public:
     void changeMediaFile();
     void moveNodeUp();
     void moveNodeDown();
-    void shiftMark(int step);
+    void shiftMark(int step) { m_sentences.shiftMark(step); }
 
     // ---- playback, waveform and breakpoint strip ----
 
-    // A marker of the strip: one per mark of the shown lesson, in mark order; `selected` is the
-    // selected mark's (drawn red, the others yellow).
-    struct Marker {
-        double leftTwips = 0;
-        bool selected = false;
-        bool operator==(const Marker &) const = default;
-    };
+    using Marker = RepeaterSentences::Marker;
 
     // The main player: the video window shows its pictures and sends it play, pause and seeks.
     ClipPlayer &clipPlayer() { return m_clipPlayer; }
@@ -122,18 +120,16 @@ public:
     // The wait window's 取消: the lesson plays without a waveform and its pauses.
     void cancelDecoding();
     const QList<WaveformLine> &waveform() const { return m_sound.waveform(); }
-    const QList<Marker> &markers() const { return m_markers; }
-    int stripWidthTwips() const { return m_stripWidthTwips; }
+    const QList<Marker> &markers() const { return m_sentences.markers(); }
+    int stripWidthTwips() const { return m_sentences.stripWidthTwips(); }
     // The "播放" button is down while the player plays, buffers or seeks.
     bool playButtonDown() const { return m_clip.playButtonDown(); }
     const QString &positionLine() const { return m_positionLine; }
     // A short word on what the last action did or why it was refused (a breakpoint moved to a
     // pause, one refused near another); empty when there is nothing to say.
     const QString &statusLine() const { return m_statusLine; }
-    // Breakpoints nearer than this to another (after snapping) are refused.
-    static constexpr qint64 MinSentenceTenths = 3;
-    // A second F12 within this time on a breakpoint moved to a pause puts it back where pressed.
-    static constexpr qint64 PutBackWithinMs = 1000;
+    static constexpr qint64 MinSentenceTenths = RepeaterSentences::MinSentenceTenths;
+    static constexpr qint64 PutBackWithinMs = RepeaterSentences::PutBackWithinMs;
 
     // The strip's width (W); the waveform and the markers are laid out again for it.
     void setStripWidth(int widthTwips);
@@ -142,12 +138,12 @@ public:
     // F8 to F12 (8..12), whatever the modifiers; ignored while decoding.
     void functionKeyPressed(int number);
     // A press on the strip at x twips: `addMark` for the right button or Shift + left, else a pick.
-    void stripPressed(double xTwips, bool addMark);
+    void stripPressed(double xTwips, bool addMark) { m_sentences.stripPressed(xTwips, addMark); }
     // Marker `number` (1-based) pressed, dragged with the mouse offsetTwips right of its left edge
     // (left button down), released.
-    void markerPressed(int number);
-    void markerDragged(int number, double offsetTwips);
-    void markerReleased(int number);
+    void markerPressed(int number) { m_sentences.markerPressed(number); }
+    void markerDragged(int number, double offsetTwips) { m_sentences.markerDragged(number, offsetTwips); }
+    void markerReleased(int number) { m_sentences.markerReleased(number); }
     // The position slider under the player moved by the user.
     void positionSliderMoved(qint32 positionMs);
 
@@ -188,18 +184,18 @@ public:
     // "[" slower, "]" faster, a backslash back to the normal speed; other keys do nothing.
     void speedKeyPressed(QChar key);
     // Breakpoints from F12, the toolbar and the strip move to the speech after a pause; remembered.
-    bool snapToPauses() const { return m_snapToPauses; }
-    void setSnapToPauses(bool on);
+    bool snapToPauses() const { return m_sentences.snapToPauses(); }
+    void setSnapToPauses(bool on) { m_sentences.setSnapToPauses(on); }
     // The pauses of the loaded lesson's decoded sound; null until the decoding is done and analysed.
     const SilenceReport *loadedPauses() const { return m_sound.pauses(); }
     // Replaces the marks of the selected lesson by one per sentence found at its pauses (asks
     // first when it has marks); the lesson text loses the old marks and gets the new ones.
-    void autoCutLesson();
+    void autoCutLesson() { m_sentences.autoCutLesson(); }
     // A new lesson for a chosen media file from a chosen LRC or SRT file; the library is saved.
     // A file that cannot be read leaves the library as it was and names the line.
-    void importSubtitles();
+    void importSubtitles() { m_sentences.importSubtitles(); }
     // The selected lesson to a chosen LRC or SRT file.
-    void exportSubtitles();
+    void exportSubtitles() { m_sentences.exportSubtitles(); }
 
 signals:
     void selectionChanged(qsizetype position);
@@ -225,56 +221,36 @@ signals:
     void speedChanged(int tenths);
 
 private:
-    static QString unreadableLibraryText(const QString &path, const QString &reason);
-    void newLibrary();
-    void openLibrary();
-    void commitAndSave();
+    void showEmpty();
+    // Shows the node at `position` as selected and asks the tree to take the focus.
+    void showEdited(std::optional<qsizetype> position);
     void setEditMode(bool on);
     void setTreePaneShown(bool shown);
     void exportCourse();
-    void showEmpty();
-    void applyEdit(const std::function<std::optional<qsizetype>(LibraryContent &, const LibraryTree &)> &edit);
-    void replaceAndSelect(LibraryContent content, qsizetype position);
-    void updateNodeToolbar();
     void updateMediaLineAndCaption(qsizetype position);
     void setDictationEnabled(bool enabled);
-    QString startupSetting(const QString &key, const QString &fallback = {}) const;
 
     // Playback steps of selectNode and the player's and decoder's events.
     void connectMedia();
-    // A position for the player: negative becomes 0, past the 32-bit range its end.
-    static qint32 clampedMs(qint64 ms);
     void showNode(qsizetype index);
     void playButtonClicked();
     std::optional<QString> mediaSourceFor(qsizetype lesson, bool forMark);
     bool loadClip(qsizetype lesson, bool forMark, qint32 startMs, bool play);
-    void loadSource(const QString &source, qint32 startMs, bool play);
+    void loadSource(qsizetype lesson, const QString &source, qint32 startMs, bool play);
     void onClipPositionChanged();
     // The loaded clip's length is known or changed: its markers and repeat range are laid again.
     void onClipLength();
     // Where a clip that ran to its end is parked again: the selected sentence's start, or 0.
     qint32 restartMs() const;
-    void layOutMarkers();
     void applySentenceLoop();
-    QList<qint64> markStartsMs(qsizetype lesson) const;
-    qsizetype selectedMarkRow() const;
+    // The lesson shown when its clip is the loaded one; -1 otherwise.
+    qsizetype loadedShownLesson() const;
     void playOrPause();
-    void stepSentence(int direction);
     // 上句/下句: a mark selected steps to the sentence before or after; a lesson moves StepMs.
     void toolbarStep(int direction);
     static constexpr qint64 StepMs = 3000;
-    enum class MarkSource { HotKey, Button, Strip };
-    void addMarkAtPlayingPosition(MarkSource source);
-    void addMark(qsizetype lesson, qint64 pressedTenths, MarkSource source);
-    // After a breakpoint moved to a pause: puts it back at the time pressed (see PutBackWithinMs).
-    bool putSnappedMarkBack();
-    qsizetype markCaptioned(qsizetype lesson, const QString &caption) const;
-    void refuseAtNodeLimit();
     void say(const QString &text);
-    qsizetype lessonShown() const;
-    void loadSpeedAndSnap();
-    qint64 snapped(qsizetype lesson, qint64 tenths) const;
-    void saveStartupSetting(const QString &key, const QString &value) const;
+    void loadSpeed();
 
     const AppPaths &m_paths;
     const SettingsStore &m_settings;
@@ -285,43 +261,29 @@ private:
     ClipPlayer &m_clipPlayer;
     Mp3Decoder *m_decoder = nullptr;
 
-    const Clock &m_clock;
     LibraryDocument m_document;
     LessonTexts m_lessonTexts{m_document, m_texts};
     LessonMarkTexts m_markTexts{m_document, m_lessonTexts, m_texts};
-    RememberedLesson m_rememberedLesson;
-    qsizetype m_selected = -1;
-    qsizetype m_loadedLesson = -1;
+    LibrarySelection m_library;
+    LoadedClip m_clip{m_clipPlayer, [this] { return restartMs(); }};
+    LessonSound m_sound{m_paths, m_decoder};
+    RepeaterSentences m_sentences;
+
     bool m_treeShown = true;
     bool m_dictationEnabled = false;
     bool m_skipMediaPreparation = false;
     bool m_firstShow = true;
     bool m_unloaded = false;
-    NodeToolbarState m_nodeToolbar{};
     QString m_windowCaption;
-    QString m_unreadableReported; // the library whose failure was said last
     QString m_mediaLine;
-
-    LoadedClip m_clip{m_clipPlayer, [this] { return restartMs(); }};
     bool m_videoVisible = false;
+    // A media file dialog's event loop may deliver clicks and timers: one selectNode at a time,
+    // the start-up tick held until the dialog is done.
     bool m_inMediaDialog = false;
     bool m_startUpTickPending = false;
-    int m_stripWidthTwips = 0;
     QString m_positionLine;
     QString m_statusLine;
-    // The last F12 breakpoint that moved to a pause, for a second F12 to put back.
-    struct SnappedMark {
-        qsizetype lesson = -1;
-        QString caption;
-        qint64 pressedTenths = 0;
-        qint64 atMs = 0;
-    };
-    std::optional<SnappedMark> m_lastSnap;
-    QString m_oldCaption;          // the mark caption at the last marker press
-    LessonSound m_sound{m_paths, m_decoder};
-    QList<Marker> m_markers;
     int m_speedTenths = 10;
-    bool m_snapToPauses = true;
 };
 
 } // namespace lirra

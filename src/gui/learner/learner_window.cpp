@@ -47,13 +47,15 @@ LearnerWindow::LearnerWindow(const AppPaths &paths, const SettingsStore &setting
     m_launcher = std::make_unique<gui::DesktopLauncher>(this);
     if (!m_media.dialogs)
         m_ownDialogs = std::make_unique<gui::DesktopFileDialogs>(this);
+    m_dialogs = std::make_unique<RememberedFolderDialogs>(m_media.dialogs ? *m_media.dialogs : *m_ownDialogs, m_settings,
+                                                          QStringLiteral("tavo"));
     m_waveRunner = std::make_unique<ThreadPoolRunner>();
 
     m_session = std::make_unique<LearnerSession>(LearnerPorts{*m_media.control, *m_media.voice, m_timers, m_clock,
                                                               m_timeOfDay, m_random, m_messages, m_settings, m_paths,
                                                               m_media.decoder.get(), m_media.recordingControl.get(),
                                                               m_launcher.get(), m_waveRunner.get(),
-                                                              m_media.dialogs ? m_media.dialogs : m_ownDialogs.get()});
+                                                              m_dialogs.get()});
     m_hardSentences = std::make_unique<LearnerHardSentences>(*m_session, m_wallClock, m_messages);
     m_toolbar = new LearnerToolbar(*m_session, *m_hardSentences, m_media.recordingControl != nullptr);
     addToolBar(Qt::TopToolBarArea, m_toolbar);

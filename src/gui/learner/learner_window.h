@@ -8,6 +8,7 @@
 #include "core/common/app_paths.h"
 #include "core/common/message_sink.h"
 #include "core/common/qt_timer_factory.h"
+#include "core/common/remembered_folder_dialogs.h"
 #include "core/common/settings_store.h"
 #include "core/common/std_random_source.h"
 #include "core/common/system_clock.h"
@@ -91,6 +92,8 @@ private:
     MessageSink &m_messages;
     std::unique_ptr<LauncherPort> m_launcher;
     std::unique_ptr<FileDialogPort> m_ownDialogs;
+    // Every dialog of the window, opening in the folder last used.
+    std::unique_ptr<RememberedFolderDialogs> m_dialogs;
     std::unique_ptr<ThreadPoolRunner> m_waveRunner; // outlives the session, whose reads it runs
     QtTimerFactory m_timers;
     SystemClock m_systemClock;

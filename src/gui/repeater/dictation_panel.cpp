@@ -63,6 +63,8 @@ DictationPanel::DictationPanel(QFrame *frame) : QObject(frame), m_frame(frame)
     m_typing->document()->setDefaultFont(typingFont);
     m_typing->setReferenceLength([this] { return int(m_prompt.answer.size()); });
     connect(m_typing, &AnswerBox::checkRequested, this, [this] { checkDictation(CheckRule::SkipAnswer); });
+    connect(m_typing, &AnswerBox::focusGained, this, &DictationPanel::keepCaretOnUntouchedTemplate);
+    connect(m_typing, &AnswerBox::mousePressed, this, &DictationPanel::keepCaretOnUntouchedTemplate);
 
     m_button = new QPushButton(QStringLiteral("答案"), frame);
     m_button->setObjectName(QStringLiteral("answerButton"));
@@ -90,6 +92,12 @@ void DictationPanel::startDictation(QStringView lessonText, const QString &capti
     m_typing->setSelectionStart(0);
     m_typing->setFocus();
     layoutControls();
+}
+
+void DictationPanel::keepCaretOnUntouchedTemplate()
+{
+    if (!m_prompt.templateText.isEmpty() && m_typing->text() == m_prompt.templateText)
+        m_typing->setSelectionStart(0);
 }
 
 void DictationPanel::checkDictation(CheckRule rule)

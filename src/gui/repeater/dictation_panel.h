@@ -25,7 +25,9 @@ public:
     explicit DictationPanel(QFrame *frame);
 
     // Cuts and splits the mark's sentence, fills the panel and builds the template; the caret
-    // goes to 0 and the typing box takes the focus.
+    // goes to 0 and the typing box takes the focus. Until the learner types, the caret stays at
+    // 0 however the box gets the focus back (a click into it included), so the first letter
+    // always fills the first blank.
     void startDictation(QStringView lessonText, const QString &caption);
     // The check: "答案" (SkipTyped) first toggles the answer line and checks only a text of at
     // least 3 characters.
@@ -40,6 +42,8 @@ public:
     QPushButton *answerButton() const { return m_button; }
 
 private:
+    void keepCaretOnUntouchedTemplate();
+
     QFrame *m_frame;
     QLabel *m_answer;
     QLabel *m_hint;

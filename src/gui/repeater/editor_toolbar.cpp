@@ -3,6 +3,7 @@
 #include "core/common/song_ti.h"
 #include "gui/common/toolbar_action.h"
 
+#include "core/common/file_dialog_port.h"
 #include "core/repeater/font_menus.h"
 #include "core/practice/text_style_tables.h"
 #include "gui/repeater/color_palette.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QDate>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QLocale>
@@ -234,6 +236,20 @@ void EditorToolbar::showPalette(bool shown)
     m_palette->show();
 }
 
+void EditorToolbar::setFileDialogs(FileDialogPort &dialogs)
+{
+    m_dialogs.chooseFile = [&dialogs](const QString &title, const QString &filter) {
+        return dialogs.openFileName(title, QDir::homePath() + QLatin1Char('/'), filter);
+    };
+}
+
+void EditorToolbar::closePalette()
+{
+    if (QAction *a = action(QStringLiteral("字体颜色")))
+        a->setChecked(false);
+    m_palette->hide();
+}
+
 void EditorToolbar::setColor(const QColor &color)
 {
     m_undo->group([&] { m_editor->setSelectionColor(color); });
@@ -243,8 +259,7 @@ void EditorToolbar::paletteSwatch(int number)
 {
     m_palette->hide();
     setColor(qColorOf(paletteColors()[size_t(number - 1)]));
-    if (QAction *a = action(QStringLiteral("字体颜色")))
-        a->setChecked(false);
+    closePalette();
 }
 
 void EditorToolbar::customColor()
@@ -252,8 +267,7 @@ void EditorToolbar::customColor()
     m_palette->hide();
     if (const std::optional<QColor> chosen = m_dialogs.chooseColor(qColorOf(CustomColorPreset)))
         setColor(*chosen);
-    if (QAction *a = action(QStringLiteral("字体颜色")))
-        a->setChecked(false);
+    closePalette();
 }
 
 void EditorToolbar::print()
@@ -265,10 +279,8 @@ void EditorToolbar::print()
 
 bool EditorToolbar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_editor->viewport() && event->type() == QEvent::MouseButtonPress) {
-        if (QAction *a = action(QStringLiteral("字体颜色")); a && a->isChecked())
-            a->setChecked(false);
-    }
+    if (watched == m_editor->viewport() && event->type() == QEvent::MouseButtonPress)
+        closePalette();
     return QObject::eventFilter(watched, event);
 }
 

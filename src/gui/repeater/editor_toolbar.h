@@ -12,6 +12,10 @@
 #include <optional>
 
 class QAction;
+
+namespace lirra {
+class FileDialogPort;
+}
 class QPrinter;
 class QToolBar;
 
@@ -38,6 +42,9 @@ public:
     EditorToolbar(QToolBar *toolbar, RichTextBox *editor, QWidget *paletteParent);
 
     void setDialogs(Dialogs dialogs) { m_dialogs = std::move(dialogs); }
+    // Pictures and attachments are chosen through the window's file dialogs (which remember their
+    // folders); the port outlives this toolbar.
+    void setFileDialogs(FileDialogPort &dialogs);
     RichTextUndo *undo() const { return m_undo; }
     ColorPalette *palette() const { return m_palette; }
     QAction *action(const QString &key) const;
@@ -47,6 +54,9 @@ public:
     void insertClicked(const QString &key);
     // Enabled and pressed states from the editor's selection and the undo ring.
     void updateStates();
+    // Releases "字体颜色", which hides the palette: the palette lives only while the editor is on
+    // screen, so that no click colours a hidden editor.
+    void closePalette();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

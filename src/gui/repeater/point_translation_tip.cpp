@@ -59,7 +59,7 @@ void PointTranslationTip::pointerMoved(const QPoint &viewportPosition, int chara
 {
     m_lastPosition = viewportPosition;
     m_lastCharacter = characterPosition;
-    const PointTranslation::Tip tip = m_translation->tipAt(m_reader->toPlainText(), characterPosition);
+    const PointTranslation::Tip tip = m_translation->tipAt(m_reader->text(), characterPosition);
     if (tip.action == PointTranslation::Tip::Keep)
         return;
     setTip(tip.action == PointTranslation::Tip::Show ? tip.text : QString());

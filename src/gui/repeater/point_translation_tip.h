@@ -41,7 +41,7 @@ public:
     void load();
 
     // Every mouse move over the reader, after its time-mark hover step: viewportPosition in the
-    // reader's viewport, characterPosition its plain-text position there (-1 for none).
+    // reader's viewport, characterPosition its position in the reader's text() there (-1 for none).
     void pointerMoved(const QPoint &viewportPosition, int characterPosition);
 
     PointTranslation &translation() { return *m_translation; }

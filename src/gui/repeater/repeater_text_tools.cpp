@@ -34,6 +34,10 @@ RepeaterTextTools::RepeaterTextTools(const Controls &controls, RepeaterControlle
                 [this] { m_dictationAction->setEnabled(m_controller.dictationEnabled()); });
         connect(m_dictationAction, &QAction::toggled, this, &RepeaterTextTools::dictationToggled);
     }
+    connect(&controller, &RepeaterController::editModeChanged, this, [this](bool on) {
+        if (!on)
+            m_editorToolbar->closePalette();
+    });
     // "上句" and "下句" prepare the prompt again while "听写" is down (after the controller moved).
     connect(controls.mainToolbar, &QToolBar::actionTriggered, this, [this](QAction *a) {
         if ((a->objectName() == QStringLiteral("上句") || a->objectName() == QStringLiteral("下句")) &&

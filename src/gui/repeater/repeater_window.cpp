@@ -3,7 +3,6 @@
 #include "core/common/song_ti.h"
 #include "core/common/twips.h"
 #include "core/repeater/video_window_geometry.h"
-#include "core/repeater/font_menus.h"
 #include "gui/common/key_preview_filter.h"
 #include "gui/common/toolbar_action.h"
 #include "gui/common/toolbar_overflow_names.h"
@@ -11,7 +10,10 @@
 #include "gui/repeater/hard_mark_action.h"
 #include "gui/repeater/lesson_text_boxes.h"
 #include "gui/repeater/breakpoint_strip_view.h"
+#include "gui/repeater/editor_toolbar.h"
 #include "gui/repeater/lesson_text_mouse.h"
+#include "gui/repeater/repeater_menus.h"
+#include "gui/repeater/repeater_status_line.h"
 #include "gui/repeater/repeater_text_tools.h"
 #include "gui/repeater/library_tree_icons.h"
 #include "gui/repeater/library_tree_view.h"
@@ -34,9 +36,7 @@
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QFontDatabase>
 #include <QLabel>
-#include <QMenu>
 #include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
@@ -149,6 +149,8 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     if (!ports.launcher)
         m_ownLauncher = std::make_unique<gui::DesktopLauncher>(this);
     m_messages = ports.messages ? ports.messages : m_ownMessages.get();
+    m_dialogs = std::make_unique<RememberedFolderDialogs>(ports.dialogs ? *ports.dialogs : *m_ownDialogs, settings,
+                                                          QStringLiteral("mirlet"));
 
     m_timer6 = new QTimer(this);
     m_timer6->setObjectName(QStringLiteral("Timer6"));
@@ -180,19 +182,13 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     m_picSplit->setAccessibleName(QStringLiteral("分隔条"));
     buildTextPane();
 
-    auto *picture6 = newFrame(m_client, "Picture6", QStringLiteral("状态栏"));
-    auto *label3 = new QLabel(picture6);
-    label3->setObjectName(QStringLiteral("Label3"));
-    auto *label4 = new QLabel(picture6);
-    label4->setObjectName(QStringLiteral("Label4"));
-    picture6->hide();
     auto *check1 = new QCheckBox(QStringLiteral("指译"), m_client);
     check1->setObjectName(QStringLiteral("Check1"));
     check1->hide();
 
     m_texts = std::make_unique<gui::LessonTextBoxes>(m_editor, m_reader);
     m_controller = std::make_unique<RepeaterController>(
-        paths, settings, *m_messages, ports.dialogs ? *ports.dialogs : *m_ownDialogs, *m_texts,
+        paths, settings, *m_messages, *m_dialogs, *m_texts,
         ports.launcher ? *ports.launcher : *m_ownLauncher, *m_clipPlayer, m_decoder.get(), m_timerFactory, m_clock);
     m_controller->setMediaRunner(m_mediaRunner.get());
     m_model = new gui::LibraryTreeIcons(m_controller->document(), style()->standardIcon(QStyle::SP_DirIcon),
@@ -201,9 +197,13 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     new HardMarkAction(*m_controller, *m_messages, m_tree, this);
     connect(m_model, &QAbstractItemModel::modelReset, this, &RepeaterWindow::fitTreeWidth);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &RepeaterWindow::fitTreeWidth);
-    connect(m_controller.get(), &RepeaterController::mediaLineChanged, label3, &QLabel::setText);
-    connect(m_controller.get(), &RepeaterController::positionLineChanged, label4, &QLabel::setText);
+    new gui::RepeaterStatusLine(this, m_client, *m_controller);
     m_textMouse = new gui::LessonTextMouse(m_reader, m_editor, *m_controller, this);
+    m_attachments = std::make_unique<AttachmentOpener>(paths.attachmentFolder(),
+                                                       ports.launcher ? *ports.launcher : *m_ownLauncher, *m_messages);
+    for (gui::RichTextBox *box : {m_editor, m_reader})
+        connect(box, &gui::RichTextBox::objectActivated, this,
+                [this](const QString &name, const QByteArray &data) { m_attachments->open(name, data); });
     bindController();
     bindPlayback();
     // F8 to F12, whatever the modifiers, reach the controller before the focused control.
@@ -219,8 +219,10 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     m_menuDecoration = new gui::MenuDecoration(this, gui::repeaterImageList3(), this);
     m_menuDecoration->install();
     buildEditorToolbar();
+    m_menus = new gui::RepeaterMenus(m_toolbar4, m_tbToolBar, *m_controller, this);
     m_textTools = new gui::RepeaterTextTools({m_toolbar4, m_tbToolBar, m_editor, m_reader, m_picture8, m_frame2},
                                              *m_controller, *m_texts, this);
+    m_textTools->editorToolbar()->setFileDialogs(*m_dialogs);
     connect(m_textMouse, &gui::LessonTextMouse::released, m_textTools, &gui::RepeaterTextTools::readerReleased);
     // Every tool bar exists now; named before the mixer's message box can show.
     nameToolbarOverflowButtons(this);
@@ -269,30 +271,9 @@ void RepeaterWindow::buildMainToolbar(QWidget *strip)
         m_toolbar4->addAction(action);
     }
     mainAction(QStringLiteral("目录"))->setChecked(true);
-    buildSpeedAndSubtitleControls();
+    buildSpeedControls();
 
-    // The recorder button opens the recorder; its menu holds the desktop's sound settings.
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("录音机菜单"));
-    const struct {
-        const char *key;
-        const char *text;
-        bool visible;
-    } items[] = {{"系统音量", "系统音量", true}, {"选择录音源", "选录音源", true}, {"", "", true}, {"外接程序", "外接程序>>", false}};
-    for (const auto &item : items) {
-        if (!*item.key) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction *a = menu->addAction(QString::fromUtf8(item.text));
-        a->setObjectName(QString::fromUtf8(item.key));
-        a->setVisible(item.visible);
-    }
-    QAction *recorder = mainAction(QStringLiteral("录音机"));
-    recorder->setMenu(menu);
-    if (auto *button = qobject_cast<QToolButton *>(m_toolbar4->widgetForAction(recorder)))
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(menu, &QMenu::triggered, this, [this](QAction *a) { m_controller->mainMenuClicked(a->objectName()); });
+    // The recorder button opens the recorder; its menu is RepeaterMenus'.
     connect(m_toolbar4, &QToolBar::actionTriggered, this, [this](QAction *a) {
         if (a->parent() != m_toolbar4)
             return;
@@ -307,7 +288,7 @@ void RepeaterWindow::buildMainToolbar(QWidget *strip)
     m_micSlider = m_volumeSliders->micSlider();
 }
 
-void RepeaterWindow::buildSpeedAndSubtitleControls()
+void RepeaterWindow::buildSpeedControls()
 {
     // The speed control stands after "设断点", labelled for people and named for screen readers.
     QAction *snap = mainAction(QStringLiteral("对齐静音"));
@@ -325,20 +306,6 @@ void RepeaterWindow::buildSpeedAndSubtitleControls()
             m_controller->setSnapToPauses(on);
     });
 
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("字幕菜单"));
-    menu->addAction(QStringLiteral("导入字幕…"))->setObjectName(QStringLiteral("导入字幕"));
-    menu->addAction(QStringLiteral("导出字幕…"))->setObjectName(QStringLiteral("导出字幕"));
-    QAction *subtitles = mainAction(QStringLiteral("字幕"));
-    subtitles->setMenu(menu);
-    if (auto *button = qobject_cast<QToolButton *>(m_toolbar4->widgetForAction(subtitles)))
-        button->setPopupMode(QToolButton::InstantPopup);
-    connect(menu, &QMenu::triggered, this, [this](QAction *a) {
-        if (a->objectName() == QStringLiteral("导入字幕"))
-            m_controller->importSubtitles();
-        else if (a->objectName() == QStringLiteral("导出字幕"))
-            m_controller->exportSubtitles();
-    });
 }
 
 void RepeaterWindow::buildTreePane()
@@ -404,7 +371,6 @@ void RepeaterWindow::buildTextPane()
 
 void RepeaterWindow::buildEditorToolbar()
 {
-    const FontMenus fonts = splitFontMenus(QFontDatabase::families(), QFontDatabase::families(QFontDatabase::SimplifiedChinese));
     for (const EditorButton &b : EditorButtons) {
         if (!*b.key) {
             m_tbToolBar->addSeparator();
@@ -415,22 +381,6 @@ void RepeaterWindow::buildEditorToolbar()
         action->setObjectName(key);
         action->setToolTip(QString::fromUtf8(b.toolTip));
         m_tbToolBar->addAction(action);
-        QMenu *menu = nullptr;
-        if (key == QStringLiteral("字体") || key == QStringLiteral("英文字体")) {
-            menu = new QMenu(this);
-            for (const QString &name : key == QStringLiteral("字体") ? fonts.chinese : fonts.english)
-                menu->addAction(name)->setObjectName(name);
-        } else if (key == QStringLiteral("字号")) {
-            menu = new QMenu(this);
-            for (const FontSizeItem &size : editorFontSizes())
-                menu->addAction(size.text)->setObjectName(size.text);
-        }
-        if (menu) {
-            menu->setObjectName(key + QStringLiteral("菜单"));
-            action->setMenu(menu);
-            if (auto *button = qobject_cast<QToolButton *>(m_tbToolBar->widgetForAction(action)))
-                button->setPopupMode(QToolButton::MenuButtonPopup);
-        }
     }
 }
 
@@ -499,12 +449,6 @@ void RepeaterWindow::bindPlayback()
     });
     connect(m_waitWindow, &gui::WaitWindow::cancelRequested, c, &RepeaterController::cancelDecoding);
     connect(c, &RepeaterController::decodeProgress, m_waitWindow, &gui::WaitWindow::setProgress);
-    // What an action did or why it was refused, under the text.
-    auto *status = statusBar();
-    status->setObjectName(QStringLiteral("状态栏"));
-    status->setAccessibleName(QStringLiteral("状态栏"));
-    status->setSizeGripEnabled(false);
-    connect(c, &RepeaterController::statusLineChanged, status, [status](const QString &line) { status->showMessage(line); });
     connect(c, &RepeaterController::waveformChanged, this, [this] { m_picture5->setWaveform(m_controller->waveform()); });
     connect(c, &RepeaterController::markersChanged, this, [this] { m_picture5->setMarkers(m_controller->markers()); });
     connect(c, &RepeaterController::playButtonChanged, this,

@@ -4,6 +4,8 @@
 // the tree's events, and shows what the controller reports.
 
 #include "core/common/app_paths.h"
+#include "core/common/attachment_opener.h"
+#include "core/common/remembered_folder_dialogs.h"
 #include "core/common/qt_timer_factory.h"
 #include "core/common/system_clock.h"
 #include "core/common/settings_store.h"
@@ -42,6 +44,7 @@ class BreakpointStripView;
 class MenuDecoration;
 class PointTranslationTip;
 class RichTextBox;
+class RepeaterMenus;
 class RepeaterTextTools;
 class SplitterBar;
 class WaitWindow;
@@ -94,6 +97,8 @@ public:
     RecorderWindow *openRecorder();
     // The editor toolbar, the reader's format menu and the dictation panel.
     gui::RepeaterTextTools *textTools() const { return m_textTools; }
+    // The tool bars' pop-up menus (sound settings, subtitles, fonts).
+    gui::RepeaterMenus *menus() const { return m_menus; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -101,7 +106,7 @@ protected:
 
 private:
     void buildMainToolbar(QWidget *strip);
-    void buildSpeedAndSubtitleControls();
+    void buildSpeedControls();
     void buildTreePane();
     void buildTextPane();
     void buildEditorToolbar();
@@ -123,8 +128,12 @@ private:
     std::unique_ptr<Mp3Decoder> m_decoder;
     std::unique_ptr<MessageSink> m_ownMessages;
     std::unique_ptr<FileDialogPort> m_ownDialogs;
+    // Every dialog of the window, opening in the folder last used.
+    std::unique_ptr<RememberedFolderDialogs> m_dialogs;
     std::unique_ptr<LauncherPort> m_ownLauncher;
     std::unique_ptr<gui::LessonTextBoxes> m_texts;
+    // A double-clicked attachment in either text box.
+    std::unique_ptr<AttachmentOpener> m_attachments;
     std::unique_ptr<clsVolume> m_volume;
     // The controller's timers and clock; outlive it.
     QtTimerFactory m_timerFactory;
@@ -173,6 +182,7 @@ private:
     gui::MenuDecoration *m_menuDecoration = nullptr;
     QFrame *m_picture8 = nullptr;
     gui::RepeaterTextTools *m_textTools = nullptr;
+    gui::RepeaterMenus *m_menus = nullptr;
 };
 
 } // namespace lirra

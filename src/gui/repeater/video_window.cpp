@@ -3,7 +3,9 @@
 #include "core/common/twips.h"
 #include "core/repeater/video_window_geometry.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
@@ -13,10 +15,13 @@
 namespace lirra::gui {
 
 VideoWindow::VideoWindow(QWidget *surface, QWidget *parent)
-    // A window of the repeater (transient for it): above the repeater, not above other programs.
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    // A window of the repeater (transient for it): above the repeater, not above other programs; it never
+    // takes the keyboard from the repeater.
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowDoesNotAcceptFocus),
       m_surface(surface)
 {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
     setObjectName(QStringLiteral("VideoReal"));
     setWindowTitle(QStringLiteral("Avrel 视频窗口"));
     setAccessibleName(windowTitle());
@@ -31,6 +36,7 @@ VideoWindow::VideoWindow(QWidget *surface, QWidget *parent)
     m_surface->setObjectName(QStringLiteral("ImageWindow"));
     m_surface->setAccessibleName(QStringLiteral("视频画面"));
     m_surface->setMinimumSize(2, 2);
+    m_surface->setFocusPolicy(Qt::NoFocus);
 
     // A flag of the window that shows nothing.
     m_label1 = new QLabel(QStringLiteral("0"), this);
@@ -45,10 +51,12 @@ VideoWindow::VideoWindow(QWidget *surface, QWidget *parent)
     m_playPause->setObjectName(QStringLiteral("PlayPause"));
     m_playPause->setCheckable(true);
     m_playPause->setAutoRaise(true);
+    m_playPause->setFocusPolicy(Qt::NoFocus);
     m_position = new QSlider(Qt::Horizontal, panel);
     m_position->setObjectName(QStringLiteral("Position"));
     m_position->setAccessibleName(QStringLiteral("播放位置"));
     m_position->setRange(0, 0);
+    m_position->setFocusPolicy(Qt::NoFocus);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 2, 4, 2);
     row->addWidget(m_playPause);
@@ -104,9 +112,46 @@ void VideoWindow::showPlaying(bool playing)
 void VideoWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        emit activated();
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    emit activated();
+    // A platform that activates every window it shows (the offscreen one does, so may a window
+    // manager): the keyboard goes back to the repeater.
+    if (QWidget *main = parentWidget(); main && main->isVisible() && !main->isMinimized())
+        main->activateWindow();
 }
+
+void VideoWindow::mousePressEvent(QMouseEvent *event)
+{
+    QWidget::mousePressEvent(event);
+    emit activated();
+}
+
+QWidget *VideoWindow::keyTarget() const
+{
+    QWidget *main = parentWidget();
+    if (!main)
+        return nullptr;
+    QWidget *focused = main->focusWidget();
+    return focused ? focused : main;
+}
+
+void VideoWindow::forwardKey(QKeyEvent *event)
+{
+    QWidget *target = keyTarget();
+    if (!target) {
+        event->ignore();
+        return;
+    }
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->nativeScanCode(), event->nativeVirtualKey(),
+                   event->nativeModifiers(), event->text(), event->isAutoRepeat(), event->count());
+    QCoreApplication::sendEvent(target, &copy);
+    event->setAccepted(copy.isAccepted());
+}
+
+void VideoWindow::keyPressEvent(QKeyEvent *event) { forwardKey(event); }
+
+void VideoWindow::keyReleaseEvent(QKeyEvent *event) { forwardKey(event); }
 
 void VideoWindow::showEvent(QShowEvent *event)
 {

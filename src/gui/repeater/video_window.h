@@ -2,7 +2,13 @@
 // The video window (form name "VideoReal", caption "Avrel 视频窗口"): the pictures of the
 // repeater's main player with a play/pause button and a position slider under them. It decides
 // nothing: the buttons and the slider report what the user did, the repeater acts on its main
-// player and tells the window what to show. Topmost, without a control box.
+// player and tells the window what to show. Above the repeater (a window of its own), without a control box.
+//
+// It never takes the keyboard focus from the repeater: it is shown without being activated, its
+// controls take no focus, it asks the window manager not to give it the focus, it hands an
+// activation it gets anyway back to the repeater, and it passes every key that still reaches it
+// to the repeater's focused control, so the hot keys act as in the repeater window. A click into
+// it counts as turning to it (it then plays).
 
 #include <QWidget>
 
@@ -27,7 +33,7 @@ public:
     void showPlaying(bool playing);
 
 signals:
-    // The window became the active window (it then plays).
+    // The user turned to the window: a click into it, or its activation (it then plays).
     void activated();
     void playPauseClicked();
     // The user moved the slider to a position (at the release of a drag).
@@ -36,10 +42,18 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // The repeater's control that takes keys: the focused one of the parent window, else the
+    // parent; null without a parent.
+    QWidget *keyTarget() const;
+    void forwardKey(QKeyEvent *event);
+
     QWidget *m_surface;
     QLabel *m_label1;
     QToolButton *m_playPause;

@@ -6,7 +6,8 @@ namespace lirra::gui {
 
 QString DesktopFileDialogs::openFileName(const QString &title, const QString &folder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(m_parent, title, folder, filter);
+    // The filters' names say enough; the media filter's pattern list is long.
+    return QFileDialog::getOpenFileName(m_parent, title, folder, filter, nullptr, QFileDialog::HideNameFilterDetails);
 }
 
 QString DesktopFileDialogs::saveFileName(const QString &title, const QString &folder, const QString &filter,
@@ -17,6 +18,7 @@ QString DesktopFileDialogs::saveFileName(const QString &title, const QString &fo
     dialog.setFileMode(QFileDialog::AnyFile);
     // The caller tells the user about an existing file itself.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

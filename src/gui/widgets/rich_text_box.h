@@ -3,7 +3,9 @@
 //
 // Positions and lengths are those of text(), the plain text in which a paragraph break is CR LF and
 // counts as two characters, whatever QTextDocument counts internally. A position that falls
-// between the CR and the LF of a break means the end of the paragraph before it.
+// between the CR and the LF of a break means the end of the paragraph before it. Every position
+// the box takes or gives (selection, find, characterAt) is in that one convention; QTextEdit's
+// toPlainText(), whose breaks are one character, is hidden so that no caller pairs the two.
 //
 // Selection attributes read as std::nullopt when they differ inside the selection ("not
 // everywhere"); with an empty selection they are those of the text typed next.
@@ -31,6 +33,7 @@ public:
 
     // The plain text: paragraphs joined by CR LF.
     QString text() const;
+    QString toPlainText() const = delete;
     // Replaces the whole text by plain text (CR LF or LF starts a paragraph) in the current format.
     void setText(const QString &text);
 

@@ -54,7 +54,8 @@ struct Fixture {
     QString stored() const { return settings.get(QStringLiteral("mirlet"), QStringLiteral("Startup"), QStringLiteral("tdchinareal")); }
 };
 
-const QString Text = QStringLiteral("We are running\nfast now");
+// As the lesson boxes give their text: paragraphs joined by CR LF.
+const QString Text = QStringLiteral("We are running\r\nfast now");
 
 } // namespace
 

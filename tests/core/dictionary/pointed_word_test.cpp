@@ -51,24 +51,6 @@ private slots:
         QCOMPARE(lirra::wordAt(text, c), word);
     }
 
-    void documentLineBreaksCountOnce_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("position");
-        QTest::addColumn<QString>("word");
-        QTest::newRow("line feed") << QStringLiteral("Hello there\nworld again") << 12 << "world";
-        QTest::newRow("paragraph separator") << QStringLiteral("Hi\u2029my dear friend") << 4 << "my";
-        QTest::newRow("before the break") << QStringLiteral("Hello there\nworld again") << 8 << "there";
-        QTest::newRow("no character") << QStringLiteral("Hello there") << -1 << "";
-    }
-    void documentLineBreaksCountOnce()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, position);
-        QFETCH(QString, word);
-        QCOMPARE(wordAtDocumentPosition(text, position), word);
-    }
-
     void sections()
     {
         QCOMPARE(dictionarySectionOf(u"apple"), 0);

@@ -2,6 +2,7 @@
 
 #include "core/common/atomic_file.h"
 #include "core/learner/course_codec.h"
+#include "support/recording_message_sink.h"
 #include "support/temp_env.h"
 
 #include <QtTest>
@@ -120,6 +121,26 @@ private slots:
                                        "0100 04000000 00000000 31003000"
                                        "0100 14000000 00000000 48006900200074006800650072006500 2e000d00")
                                        .toHex(' '));
+    }
+
+    // One message names the course written and the sentences it holds (every mark, also one
+    // without text); a course that cannot be written says why and leaves the older file.
+    void theExportSaysWhatItWrote()
+    {
+        test::TempEnv env;
+        test::RecordingMessageSink sink;
+        const QString path = env.paths.exportCoursePath();
+        QVERIFY(exportCourseAndTell(library(), path, sink));
+        QCOMPARE(sink.messages.size(), 1);
+        QCOMPARE(sink.messages.last().text, u"句库已导出为课程“media”，共 6 个句子。"_qs);
+        QCOMPARE(sink.messages.last().icon, MessageIcon::Information);
+
+        const QString blocked = env.file(QStringLiteral("yinfile2/media.yin"));
+        QVERIFY(QDir().mkpath(blocked)); // a folder where the file should go
+        QVERIFY(!exportCourseAndTell(library(), blocked, sink));
+        QCOMPARE(sink.messages.size(), 2);
+        QVERIFY(sink.messages.last().text.startsWith(u"无法写入句库文件“"_qs + blocked));
+        QCOMPARE(sink.messages.last().icon, MessageIcon::Warning);
     }
 };
 

@@ -633,8 +633,14 @@ private slots:
         r.sink.messages.clear();
 
         r.texts.type(Box::Reader, "B\r\n【b1】 the sentence here");
+        const qsizetype shown = r.sink.messages.size();
         r.c.mainToolbarClicked("句库");
         QVERIFY(QFile::exists(r.env.paths.exportCoursePath()));
+        // One message names the course written and its sentences.
+        QCOMPARE(r.sink.messages.size(), shown + 1);
+        QVERIFY2(r.sink.messages.last().text.startsWith(QStringLiteral("句库已导出为课程“media”，共 "))
+                     && r.sink.messages.last().text.endsWith(QStringLiteral(" 个句子。")),
+                 qPrintable(r.sink.messages.last().text));
         QCOMPARE(r.lessonText("B"), QStringLiteral("B\r\n【b1】 the sentence here"));
 
         QSignalSpy pane(&r.c, &RepeaterController::treePaneChanged);

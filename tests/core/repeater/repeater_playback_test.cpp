@@ -4,6 +4,7 @@
 #include "core/repeater/repeater_controller.h"
 
 #include "core/common/atomic_file.h"
+#include "core/media/media_file_types.h"
 #include "core/media/wav_header.h"
 #include "core/repeater/library_codec.h"
 #include "core/richtext/rtf_reader.h"
@@ -351,6 +352,8 @@ private slots:
         if (!dialogTitle.isEmpty()) {
             QCOMPARE(r.dialogs.requests.at(0).title, dialogTitle);
             QCOMPARE(r.dialogs.requests.at(0).folder, r.env.paths.mediaFolder() + "/");
+            // The program's one list of media files, every media file first and selected.
+            QCOMPARE(r.dialogs.requests.at(0).filter, mediaFileFilter());
         }
         // Only a file picked in the dialog becomes the caption; a found one keeps the stored path.
         QCOMPARE(r.c.document().content().nodes.at(2).captionText(), source == "picked" ? r.media("picked.mp3") : caption);

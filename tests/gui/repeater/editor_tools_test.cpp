@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -231,6 +232,49 @@ private slots:
         panel.startDictation(QStringLiteral("No marks here."), QStringLiteral("000:010"));
         QTest::keyClicks(box, QStringLiteral("abc"));
         QCOMPARE(box->text(), QString());
+    }
+
+    // However the typing box got or gets the focus, the first letter fills the first blank: a
+    // click that lands right of the first "#" leaves the caret at 0 until the learner types.
+    void theCaretStartsAtTheFirstBlank_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("another control") << "other";
+        QTest::newRow("the typing box, caret at its end") << "box";
+        QTest::newRow("no control") << "none";
+    }
+    void theCaretStartsAtTheFirstBlank()
+    {
+        QFETCH(QString, focus);
+        QFrame frame;
+        frame.resize(900, 300);
+        auto *other = new QLineEdit(&frame);
+        other->setGeometry(0, 260, 100, 24);
+        DictationPanel panel(&frame);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        AnswerBox *box = panel.typingBox();
+        const QString lesson = QStringLiteral("【000:010】How are you?\r\n你好吗？\r\n【000:050】Fine.\r\n");
+        if (focus == "box") {
+            panel.startDictation(lesson, QStringLiteral("000:010"));
+            QTest::keyClick(box, Qt::Key_End);
+        } else if (focus == "other") {
+            other->setFocus();
+        }
+        panel.startDictation(lesson, QStringLiteral("000:010"));
+        QCOMPARE(box->selectionStart(), 0);
+        other->setFocus(); // the focus goes elsewhere; the learner clicks back into the box
+        QTextCursor c(box->document());
+        c.setPosition(1);
+        const QPoint rightOfFirstBlank = box->cursorRect(c).center() - QPoint(2, 0);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, rightOfFirstBlank);
+        QVERIFY(box->hasFocus());
+        QCOMPARE(box->selectionStart(), 0);
+        QTest::keyClicks(box, QStringLiteral("ho"));
+        QCOMPARE(box->text(), QStringLiteral("ho# ### ###?\r\n"));
+        // Once typed into, a click puts the caret where it lands.
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, rightOfFirstBlank);
+        QCOMPARE(box->selectionStart(), 1);
     }
 };
 

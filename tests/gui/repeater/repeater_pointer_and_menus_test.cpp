@@ -11,9 +11,12 @@
 #include "support/temp_env.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolTip>
 
 using namespace lirra;
@@ -138,6 +141,36 @@ private slots:
         r.window->pointTranslation()->pointerMoved(at, 9);
         r.check1()->setChecked(false); // off clears the tip
         QCOMPARE(r.reader()->toolTip(), QString());
+    }
+
+    // The pointer rests on the last letter of "run": any shift of one character per line above
+    // it would name "fast", which the dictionary does not know.
+    void aMoveNamesTheWordUnderThePointerOnAnyLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("first line") << QStringLiteral("We run fast now\r\nsecond line\r\nthird line");
+        QTest::newRow("third line") << QStringLiteral("first line\r\nsecond line\r\nWe run fast now");
+        QTest::newRow("after empty lines") << QStringLiteral("\r\n\r\n\r\nWe run fast now");
+    }
+    void aMoveNamesTheWordUnderThePointerOnAnyLine()
+    {
+        QFETCH(QString, text);
+        Rig r(QStringLiteral("1"));
+        gui::RichTextBox *reader = r.reader();
+        reader->setText(text);
+        QVERIFY(QTest::qWaitForWindowExposed(r.window.get()));
+        const int n = int(text.indexOf(QStringLiteral("run"))) + 2;
+        QTextCursor c(reader->document());
+        c.setPosition(reader->toDocumentPosition(n));
+        const QRect caret = reader->cursorRect(c);
+        const QPoint at(caret.x() + 2, caret.center().y()); // just right of the caret: on the "n"
+        QCOMPARE(reader->characterAt(at), n);
+        for (int move = 0; move < 2; ++move) { // the first move loads the dictionary
+            QMouseEvent event(QEvent::MouseMove, at, reader->viewport()->mapToGlobal(at), Qt::NoButton,
+                              Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(reader->viewport(), &event);
+        }
+        QCOMPARE(reader->toolTip(), QStringLiteral("run   跑；运行"));
     }
 
     void everyPopUpMenuIsDecoratedFromLoadToUnload()

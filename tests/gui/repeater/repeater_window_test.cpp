@@ -283,6 +283,20 @@ private slots:
         QCOMPARE(editor->selectionFontSize(), std::optional<double>(14));
     }
 
+    void thePaletteClosesWithEditMode()
+    {
+        WindowRig r;
+        r.action("编辑")->trigger();
+        r.action("字体颜色")->setChecked(true);
+        auto *palette = r.child<QWidget>("colorPalette");
+        QVERIFY(palette->isVisible());
+        r.action("编辑")->trigger(); // off: the reader is shown
+        QVERIFY(!palette->isVisible());
+        QVERIFY(!r.action("字体颜色")->isChecked());
+        r.action("编辑")->trigger(); // on again: the palette stays closed until asked for
+        QVERIFY(!palette->isVisible());
+    }
+
     void volumeSliders()
     {
         WindowRig r;
@@ -404,6 +418,28 @@ private slots:
         QVERIFY(reader->isReadOnly());
     }
 
+    // A double-click on an attachment hands a copy of it to the desktop as a document.
+    void anAttachmentOpensThroughTheDesktop()
+    {
+        WindowRig r;
+        auto *reader = r.child<gui::RichTextBox>("RichTextBox2");
+        const QString original = r.env.file(QStringLiteral("生词表.txt"));
+        QVERIFY(test::writeFileBytes(original, "run 跑\n"));
+        reader->setSelectionStart(0);
+        QVERIFY(reader->embedFile(original));
+        QFile::remove(original); // the lesson holds its own copy
+        QTextCursor c(reader->document());
+        const int left = reader->cursorRect(c).left();
+        c.setPosition(1);
+        const QRect after = reader->cursorRect(c);
+        const QPoint onIt((left + after.left()) / 2, after.center().y());
+        r.launcher.calls.clear();
+        QTest::mouseDClick(reader->viewport(), Qt::LeftButton, {}, onIt);
+        const QString copy = r.env.paths.attachmentFolder() + QStringLiteral("/生词表.txt");
+        QCOMPARE(r.launcher.calls, QStringList{QStringLiteral("open ") + QUrl::fromLocalFile(copy).toString()});
+        QCOMPARE(test::fileBytes(copy), QByteArray("run 跑\n"));
+    }
+
     // A clip with pictures opens the video window, which plays it and whose controls act on the
     // main player; an audio-only clip and the repeater's close take it away.
     void videoWindowFollowsTheClip()
@@ -447,6 +483,36 @@ private slots:
         r.window->close();
         QVERIFY(!video->isVisible());
     }
+
+    // The video window leaves the keyboard to the repeater: it keeps no activation when it shows
+    // (the offscreen platform activates every window it shows), its controls take no focus, and
+    // a key that reaches it acts as in the repeater.
+    void theVideoWindowKeepsTheKeysWithTheRepeater()
+    {
+        WindowRig r;
+        QApplication::setActiveWindow(r.window.get());
+        r.tree()->setFocus();
+        r.player->size = QSize(320, 240);
+        emit r.player->clip_opened("clip.mpg", "/media/clip.mpg");
+        gui::VideoWindow *video = r.window->videoWindow();
+        QVERIFY(video && video->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), r.window.get());
+        QVERIFY(video->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+        for (QWidget *control : video->findChildren<QWidget *>())
+            QCOMPARE(control->focusPolicy(), Qt::NoFocus);
+
+        QCOMPARE(r.player->clip_get_state(), int(ClipPlayer::Playing));
+        QTest::keyClick(video, Qt::Key_F8);
+        QCOMPARE(r.player->clip_get_state(), int(ClipPlayer::Paused));
+        QTest::keyClick(video, Qt::Key_BracketRight); // faster, as in the tree
+        QCOMPARE(r.c().speedTenths(), 11);
+        QCOMPARE(QApplication::activeWindow(), r.window.get());
+        // A click on the picture plays, as turning to the window did.
+        QTest::mouseClick(video->findChild<QWidget *>("ImageWindow"), Qt::LeftButton);
+        QCOMPARE(r.player->clip_get_state(), int(ClipPlayer::Playing));
+    }
+
     // A video lesson that plays to its end is parked at its start, paused, as a sound lesson is,
     // however often it ends; the video window stays where the learner put it.
     void videoLessonEndsAsASoundLesson()
@@ -582,7 +648,7 @@ private slots:
         editor->setFocus();
         QTest::keyClick(editor, Qt::Key_BracketLeft);
         QCOMPARE(r.c().speedTenths(), 10);
-        QVERIFY(editor->toPlainText().contains(QLatin1Char('[')));
+        QVERIFY(editor->text().contains(QLatin1Char('[')));
         // A choice in the combo is remembered.
         combo->activated(2);
         QCOMPARE(r.c().speedTenths(), 7);

@@ -1,3 +1,4 @@
+#include "core/media/media_file_types.h"
 #include "core/media/wav_header.h"
 #include "media/ffmpeg/decode_to_wav.h"
 #include "media/ffmpeg/ffmpeg_mp3_decoder.h"
@@ -109,6 +110,8 @@ class FfmpegMp3DecoderTest : public QObject {
 private slots:
     void decodesEveryFormat_data();
     void decodesEveryFormat();
+    void decodesEveryListedMediaType_data();
+    void decodesEveryListedMediaType();
     void badSourcesEndWithAnError_data();
     void badSourcesEndWithAnError();
     void truncatedMp3GivesTheSoundThatIsThere();
@@ -187,6 +190,40 @@ void FfmpegMp3DecoderTest::decodesEveryFormat()
         const double error = qAbs(samples[i * channels] / 32767.0 - test::toneValue(tone, i));
         QVERIFY2(error < 0.05, qPrintable(QString::number(error)));
     }
+}
+
+// The program's one list of media types holds what the libraries here read: every type they can
+// also write is written and decoded (the others are read-only formats, such as .rmvb or .amr).
+void FfmpegMp3DecoderTest::decodesEveryListedMediaType_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("withVideo");
+    for (const QString &suffix : audioFileSuffixes())
+        QTest::newRow(qPrintable(suffix)) << suffix << false;
+    for (const QString &suffix : videoFileSuffixes())
+        QTest::newRow(qPrintable(suffix)) << suffix << true;
+}
+
+void FfmpegMp3DecoderTest::decodesEveryListedMediaType()
+{
+    QFETCH(QString, suffix);
+    QFETCH(bool, withVideo);
+    test::ToneSpec tone;
+    tone.channels = 2;
+    tone.sampleRateHz = 48000;
+    tone.durationMs = 1000;
+    tone.withVideo = withVideo;
+    const QString source = m_env.file(QStringLiteral("listed.") + suffix);
+    QFile::remove(source);
+    if (!test::writeTone(source, tone))
+        QSKIP("the libraries here write no such file; reading one is left to them");
+    const Decoded result = decode(source, m_env.file(QStringLiteral("decoded-listed.wav")));
+    QVERIFY(result.done);
+    QCOMPARE(result.error, QString());
+    const auto header = WavHeader::parse(result.bytes);
+    QVERIFY(header);
+    const double seconds = double(header->dataBytes) / header->format.channels / 2 / header->format.sampleRateHz;
+    QVERIFY2(seconds > 0.8 && seconds < 1.3, qPrintable(QString::number(seconds)));
 }
 
 void FfmpegMp3DecoderTest::badSourcesEndWithAnError_data()

@@ -24,6 +24,29 @@ using namespace lirra;
 namespace {
 // A strip whose clip area is 15 000 twips wide from x = 45.
 constexpr int StripWidthTwips = 15150;
+
+// A library of one lesson of `shape` whose media file `name` holds `tone`, in a throw-away data
+// folder, with the controller's ports that are not media.
+struct OneLesson {
+    test::TempEnv env;
+    SettingsStore settings{env.paths.configFolder()};
+    test::RecordingMessageSink sink;
+    test::FakeFileDialogs dialogs;
+    test::FakeLessonText texts;
+    test::FakeLauncher launcher;
+    QtTimerFactory timers;
+    SystemClock clock;
+
+    bool write(const QString &name, const test::ToneSpec &tone, const QString &shape)
+    {
+        const QString clip = env.paths.mediaFolder() + QLatin1Char('/') + name;
+        if (!env.paths.ensureFolders() || !test::writeTone(clip, tone))
+            return false;
+        LibraryContent content = test::libraryOfShape(shape);
+        content.nodes[0].setCaptionText(clip);
+        return writeFileAtomically(env.paths.defaultLibraryPath(), encodeLibrary(content));
+    }
+};
 } // namespace
 
 class RepeaterMediaPlaybackTest : public QObject {
@@ -31,27 +54,15 @@ class RepeaterMediaPlaybackTest : public QObject {
 private slots:
     void lessonGetsWaveformMarkersAndItsSentenceRepeats()
     {
-        test::TempEnv env;
-        QVERIFY(env.paths.ensureFolders());
-        const QString clip = env.paths.mediaFolder() + QStringLiteral("/第1课.mp3");
+        OneLesson l;
         test::ToneSpec tone;
         tone.durationMs = 3000;
-        QVERIFY(test::writeTone(clip, tone));
-        LibraryContent content = test::libraryOfShape(QStringLiteral("L(000:000,000:010,000:020)"));
-        content.nodes[0].setCaptionText(clip);
-        QVERIFY(writeFileAtomically(env.paths.defaultLibraryPath(), encodeLibrary(content)));
-
-        const SettingsStore settings(env.paths.configFolder());
-        test::RecordingMessageSink sink;
-        test::FakeFileDialogs dialogs;
-        test::FakeLessonText texts;
-        test::FakeLauncher launcher;
+        QVERIFY(l.write(QStringLiteral("第1课.mp3"), tone, QStringLiteral("L(000:000,000:010,000:020)")));
         media::MpvClipPlayer player({{QStringLiteral("ao"), QStringLiteral("null")}});
         media::FfmpegMp3Decoder decoder;
         ThreadPoolRunner runner;
-        QtTimerFactory timers;
-        SystemClock clock;
-        RepeaterController c(env.paths, settings, sink, dialogs, texts, launcher, player, &decoder, timers, clock);
+        RepeaterController c(l.env.paths, l.settings, l.sink, l.dialogs, l.texts, l.launcher, player, &decoder,
+                             l.timers, l.clock);
         c.setMediaRunner(&runner);
         c.setStripWidth(StripWidthTwips);
         QSignalSpy decoding(&c, &RepeaterController::decodingChanged);
@@ -62,7 +73,7 @@ private slots:
         QVERIFY(c.decoding());
         QTRY_VERIFY_WITH_TIMEOUT(!c.decoding(), 4000);
         QCOMPARE(decoding.count(), 2);
-        QVERIFY(dialogs.requests.isEmpty());
+        QVERIFY(l.dialogs.requests.isEmpty());
         // About one line every 2 twips.
         QVERIFY2(qAbs(c.waveform().size() - StripWidthTwips / 2) < StripWidthTwips / 20,
                  qPrintable(QString::number(c.waveform().size())));
@@ -93,7 +104,38 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(cameBack, 3000);
         QVERIFY2(furthest <= 2000 + 100, qPrintable(QString::number(furthest)));
         QCOMPARE(decoder.lastError(), QString());
-        QVERIFY(sink.messages.isEmpty());
+        QVERIFY(l.sink.messages.isEmpty());
+    }
+
+    // A video lesson plays once: at its end it is opened again and waits, paused, at its start, as
+    // a sound lesson does; 播放 plays it once more.
+    void videoLessonPlaysOnceAndWaitsAtItsStart()
+    {
+        OneLesson l;
+        test::ToneSpec tone;
+        tone.durationMs = 600;
+        tone.withVideo = true;
+        QVERIFY(l.write(QStringLiteral("第2课.mpg"), tone, QStringLiteral("L")));
+        media::MpvClipPlayer player({{QStringLiteral("ao"), QStringLiteral("null")},
+                                     {QStringLiteral("ao-null-untimed"), QStringLiteral("yes")}});
+        RepeaterController c(l.env.paths, l.settings, l.sink, l.dialogs, l.texts, l.launcher, player, nullptr, l.timers,
+                             l.clock);
+        QSignalSpy opened(&player, &ClipPlayer::clip_opened);
+
+        c.load(); // the first lesson shown plays at once
+        QTRY_VERIFY_WITH_TIMEOUT(opened.count() >= 1, 4000);
+        QVERIFY2(player.clip_get_size().width() >= 2, "the clip has pictures");
+        for (int end = 2; end <= 3; ++end) {
+            QTRY_COMPARE_WITH_TIMEOUT(opened.count(), end, 4000);
+            QTRY_COMPARE_WITH_TIMEOUT(player.clip_get_state(), int(ClipPlayer::Paused), 2000);
+            QVERIFY(!c.playButtonDown());
+            QCOMPARE(player.clip_get_position(), 0);
+            c.functionKeyPressed(8);
+            QVERIFY(ClipPlayer::countsAsPlaying(player.clip_get_state()));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 4, 4000);
+        QCOMPARE(opened.count(), 4);
+        QVERIFY(l.sink.messages.isEmpty());
     }
 };
 

@@ -10,7 +10,7 @@ public:
     bool openUrl(const QUrl &url) override
     {
         calls << QStringLiteral("open ") + url.toString();
-        return true;
+        return opens;
     }
     bool startProgram(const QString &program, const QStringList &arguments) override
     {
@@ -22,6 +22,7 @@ public:
     void showManualPage(const QString &page) override { calls << QStringLiteral("manual ") + page; }
 
     bool installed = true;
+    bool opens = true; // whether the desktop has a handler for what is opened
     QStringList installedPrograms; // when not empty: only these start, whatever installed says
     QStringList calls;
 };
