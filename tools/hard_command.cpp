@@ -1,54 +1,14 @@
 #include "json_writer.h"
+#include "listed_sentences.h"
 #include "tool_commands.h"
 
-#include "core/learner/course.h"
-#include "core/learner/course_sentence_key.h"
 #include "core/practice/hard_queue_file.h"
 #include "core/practice/side_file.h"
-#include "core/repeater/library_sentence_key.h"
-#include "core/repeater/text_library.h"
 
 #include <QDate>
 #include <QFileInfo>
 
 namespace lirra::tool {
-
-namespace {
-
-struct Listed {
-    QString lesson;
-    QString text;
-};
-
-// The sentences of a course (lesson name, English part) or a library (lesson caption, no text)
-// by their keys; false (message printed) when the file cannot be read.
-bool sentencesOf(const QString &path, QHash<SentenceKey, Listed> *sentences)
-{
-    if (path.endsWith(QLatin1String(".lrt"), Qt::CaseInsensitive)) {
-        TextLibrary library;
-        library.setCurrentPath(path);
-        QString error;
-        if (!library.load(&error)) {
-            printError(QStringLiteral("%1: cannot read library: %2\n").arg(path, error));
-            return false;
-        }
-        for (qsizetype position = 0; position < library.nodeCount(); ++position) {
-            if (const std::optional<SentenceKey> key = librarySentenceKey(library, position))
-                sentences->insert(*key, {key->lesson, QString()});
-        }
-        return true;
-    }
-    CourseDecoding course;
-    if (!readCourseReporting(path, &course))
-        return false;
-    const QList<LessonRow> lessons = fillLessonList(course.records);
-    forEachCourseSentence(course.records, lessons, [&](int lesson, const SentenceRow &row, const SentenceKey &key) {
-        sentences->insert(key, {lessons[lesson].name, row.english});
-    });
-    return true;
-}
-
-} // namespace
 
 int runHard(const QStringList &arguments)
 {
@@ -57,8 +17,8 @@ int runHard(const QStringList &arguments)
         return 2;
     }
     const QString path = arguments[0];
-    QHash<SentenceKey, Listed> sentences;
-    if (!sentencesOf(path, &sentences))
+    QHash<SentenceKey, ListedSentence> sentences;
+    if (!listSentences(path, &sentences))
         return 1;
     const SideFile file(sideFilePath(path, HardFileSuffix), HardFileFormat, QStringLiteral("难句记录"));
     HardQueue queue;

@@ -86,6 +86,16 @@ const Command commands[] = {
      "Hard sentences: list the sentences marked hard in a course (or a text library) with their\n"
      "review step and next review date, from the side file beside it (\"<name>.hard\").",
      lirra::tool::runHard},
+    {"similarity", "similarity TAKE SENTENCE",
+     "How close the own-voice take TAKE comes to SENTENCE (any sound files the FFmpeg libraries\n"
+     "read), as the learner compares them: the similarity 0-100, the take's speed against the\n"
+     "sentence (1.25: 25 % slower) and the stretches of the take [startMs, endMs] that differ most,\n"
+     "as JSON. An acoustic likeness, not a pronunciation grade.",
+     [](const QStringList &a) { return lirra::tool::runMediaCommand("similarity", a); }},
+    {"scores", "scores COURSE.yin",
+     "Own-voice scores: list each sentence's best similarity, its day, the number of takes and\n"
+     "the last one, from the side file beside the course (\"<name>.scores\").",
+     lirra::tool::runScores},
     {"help", "help [COMMAND]",
      "Print this help, or the help of one command (also: lirra-tool COMMAND --help).",
      nullptr},

@@ -1,7 +1,7 @@
 #pragma once
 // The media commands of lirra-tool live in two modules beside the tool, so that each command loads
 // only the libraries it needs: lirra-tool-decode.so (decode, silence: the FFmpeg libraries only)
-// and lirra-tool-media.so (mci, demo, align: the players, the sound card and the speech voice). Commands
+// and lirra-tool-media.so (mci, demo, align, similarity: the players, the sound card and the speech voice). Commands
 // that need neither start without loading any. The tool loads a module only to run one of its
 // commands.
 
@@ -30,5 +30,6 @@ int runSilence(const QStringList &arguments);
 int runMci(const QStringList &arguments);
 int runDemo(const QStringList &arguments);
 int runAlign(const QStringList &arguments);
+int runSimilarity(const QStringList &arguments);
 
 } // namespace lirra::tool

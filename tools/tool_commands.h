@@ -22,6 +22,7 @@ int runDict(const QStringList &arguments);
 int runSubtitles(const QStringList &arguments);
 int runDictation(const QStringList &arguments);
 int runHard(const QStringList &arguments);
+int runScores(const QStringList &arguments);
 
 // Reads a course without upgrading it; false (message printed) when it cannot be read at all,
 // a warning when it is cut short.

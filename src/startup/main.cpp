@@ -1,6 +1,8 @@
 #include "startup/instance_channel.h"
 #include "startup/desktop_session.h"
 #include "startup/real_module1.h"
+#include "startup/signal_close.h"
+#include "startup/termination_signals.h"
 
 #include "core/common/song_ti.h"
 
@@ -40,6 +42,9 @@ int main(int argc, char **argv)
     // Lesson texts name 宋体 (SimSun); on this platform the Noto CJK serif face stands in for it.
     QFont::insertSubstitutions(SongTi, {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     QFont::insertSubstitutions(QStringLiteral("SimSun"), {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+    // Before the media libraries start: SDL keeps handlers it finds in place.
+    TerminationSignals terminationSignals;
+    SignalClose signalClose(terminationSignals, std::chrono::milliseconds(500));
 
     if (learnerSilent && !realModule1::waitForSilentLearner(guard))
         return 0;
@@ -48,6 +53,8 @@ int main(int argc, char **argv)
     const MediaFactory media;
     auto window = realModule1::Main(tail, paths, settings, guard, media);
     if (!window)
+        return 0;
+    if (!signalClose.attach(window.get()))
         return 0;
     const int exitCode = app.exec();
     return realModule1::shutDown(std::move(window), exitCode);

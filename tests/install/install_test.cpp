@@ -1,5 +1,7 @@
 // What an installation puts on a machine, installed from this build tree into a temporary prefix.
 
+#include "test_paths.h"
+
 #include <QDirIterator>
 #include <QMimeDatabase>
 #include <QProcess>

@@ -1,5 +1,7 @@
 // The Debian package made from this build tree by CPack.
 
+#include "test_paths.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>

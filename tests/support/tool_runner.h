@@ -2,6 +2,7 @@
 // Runs the lirra-tool binary, for tests of the command-line face.
 
 #include "support/file_bytes.h"
+#include "test_paths.h"
 
 #include <QByteArray>
 #include <QProcess>

@@ -14,6 +14,7 @@
 #include "core/richtext/rtf_plain_text.h"
 #include "media/ffmpeg/decode_to_wav.h"
 #include "support/tool_runner.h"
+#include "test_paths.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,6 +8,8 @@ extern "C" Q_DECL_EXPORT int lirraToolMediaCommand(const char *name, const QStri
         return lirra::tool::runMci(*arguments);
     if (std::strcmp(name, "align") == 0)
         return lirra::tool::runAlign(*arguments);
+    if (std::strcmp(name, "similarity") == 0)
+        return lirra::tool::runSimilarity(*arguments);
     if (std::strcmp(name, "demo") == 0)
         return lirra::tool::runDemo(*arguments);
     return 2;

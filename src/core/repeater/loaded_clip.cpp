@@ -73,7 +73,9 @@ void LoadedClip::advance(Event event)
             park(m_source, m_restartMs(), false);
             return;
         }
-        if (playerState == ClipPlayer::Playing)
+        // A seek or a fill on its way to playing counts as playing: a clip that runs out before
+        // the player reported playing again (quick steps near the end) has ended all the same.
+        if (ClipPlayer::countsAsPlaying(playerState))
             enter(State::Playing);
         else if (playerState == ClipPlayer::Paused)
             enter(State::Ready);

@@ -10,7 +10,8 @@
 // A clip plays once open only when its load asked for it; the reload at its end is parked and
 // paused, so a clip never starts again by itself however often the player reports it opened.
 // "Open" (Ready or Playing) means the player knows the length: markers and the repeat range may
-// be laid. The 播放 button follows the player's state through ClipPlayer::countsAsPlaying alone.
+// be laid. Playing is whatever ClipPlayer::countsAsPlaying says (a seek or a fill on its way to
+// playing included); the 播放 button follows that alone.
 
 #include "core/media/clip_player.h"
 

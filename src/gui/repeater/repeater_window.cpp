@@ -622,12 +622,9 @@ void RepeaterWindow::updateVideoWindow()
         m_video = new gui::VideoWindow(surface, this);
         ClipPlayer *player = m_clipPlayer.get();
         connect(m_video, &gui::VideoWindow::activated, player, &ClipPlayer::clip_play);
-        connect(m_video, &gui::VideoWindow::playPauseClicked, player, [player] {
-            if (ClipPlayer::countsAsPlaying(player->clip_get_state()))
-                player->clip_pause();
-            else
-                player->clip_play();
-        });
+        // Its button is the 播放 button's twin: the controller decides what playing is.
+        connect(m_video, &gui::VideoWindow::playPauseClicked, m_controller.get(),
+                [this] { m_controller->mainToolbarClicked(QStringLiteral("播放")); });
         // Seeks from the video window follow the same rules as the repeater's own slider.
         connect(m_video, &gui::VideoWindow::positionPicked, m_controller.get(),
                 &RepeaterController::positionSliderMoved);

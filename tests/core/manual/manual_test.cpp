@@ -1,4 +1,5 @@
 #include "core/manual/manual_folder.h"
+#include "test_paths.h"
 
 #include <QDir>
 #include <QFile>

@@ -124,6 +124,15 @@ struct Rig : test::RepeaterControllerRig<NestedDialogs> {
     // The mark `caption` of lesson `lesson`.
     void showMark(const QString &lesson, const QString &caption) { c.selectNode(positionOf(caption, positionOf(lesson)) + 1); }
     void showLesson(const QString &lesson) { c.selectNode(positionOf(lesson) + 1); }
+    // Lesson A of `shape` shown and playing at atMs; the calls so far forgotten.
+    void playLessonA(const QString &shape, qint32 atMs)
+    {
+        open(shape);
+        showLesson("A");
+        player.setState(ClipPlayer::Playing);
+        player.advanceTo(atMs);
+        player.calls.clear();
+    }
     QString shape() const
     {
         return test::shapeOf(c.document().content()).remove(env.paths.mediaFolder() + QLatin1Char('/'));
@@ -767,12 +776,8 @@ private slots:
     void stepsPastTheEndEndTheClip()
     {
         Rig r;
-        r.open("A(000:000,000:030)");
-        r.showLesson("A");
+        r.playLessonA("A(000:000,000:030)", 6000);
         r.player.delayReplies = true;
-        r.player.setState(ClipPlayer::Playing);
-        r.player.advanceTo(6000);
-        r.player.calls.clear();
         r.c.mainToolbarClicked("下句");
         QCOMPARE(r.player.calls, (QStringList{"toggle_pause", "set_position 9000", "play"}));
         r.player.setState(ClipPlayer::Seeking); // that seek still on its way
@@ -781,6 +786,29 @@ private slots:
         for (const QString &call : r.player.calls.mid(3))
             QVERIFY2(!call.startsWith("set_position") || call == "set_position 0", qPrintable(call));
         r.player.deliverOpened();
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Paused));
+        QCOMPARE(r.player.clip_get_position(), 0);
+        QVERIFY(!r.c.playButtonDown());
+        r.c.functionKeyPressed(8);
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Playing));
+    }
+
+    // Quick 下句 clicks while the player is still seeking: each step goes on from the position
+    // asked for (none is lost), and a clip that runs out before the player reported playing again
+    // has ended as one played to its end: parked at its start, paused, 播放 up.
+    void quickStepsWhileSeekingNearTheEnd()
+    {
+        Rig r;
+        r.playLessonA("A(000:000,000:030)", 1000);
+        r.player.delaySeeks = true;
+        r.c.mainToolbarClicked("下句");
+        QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Seeking));
+        r.c.mainToolbarClicked("下句");
+        QCOMPARE(r.player.calls.filter("set_position"), (QStringList{"set_position 4000", "set_position 7000"}));
+        QVERIFY(r.c.playButtonDown());
+        r.player.calls.clear();
+        r.player.setState(ClipPlayer::Stopped); // the end, reached from the seek
+        QVERIFY(r.player.calls.contains("set_source " + r.media("A")));
         QCOMPARE(r.player.clip_get_state(), int(ClipPlayer::Paused));
         QCOMPARE(r.player.clip_get_position(), 0);
         QVERIFY(!r.c.playButtonDown());

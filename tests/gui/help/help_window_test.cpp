@@ -2,6 +2,7 @@
 
 #include "gui/widgets/desktop_launcher.h"
 #include "support/recording_message_sink.h"
+#include "test_paths.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -3,13 +3,18 @@
 // player, it reports clip_opened for every source it is given: at once, or, with `delayReplies`,
 // only at deliverOpened() (the state is Contacting meanwhile, and play and pause only say what
 // to do once open). A source in `unplayable` fails instead: the state goes to Stopped, lastError()
-// says why and play does nothing until another source. The test emits clip_position_changed
-// itself or uses the helpers below.
+// says why and play does nothing until another source. With `delaySeeks`, a seek of an open clip
+// stays on its way until landSeek(), as the real player's: the position is the one asked for,
+// play and pause only say what to do once it landed (the state is Seeking when it is to play),
+// and toggle_pause does nothing meanwhile. The test emits clip_position_changed itself or uses
+// the helpers below.
 
 #include "core/media/clip_player.h"
 
 #include <QFileInfo>
 #include <QStringList>
+
+#include <utility>
 
 namespace lirra::test {
 
@@ -23,6 +28,7 @@ public:
         m_source = source;
         error.clear();
         m_open = !source.isEmpty() && !unplayable.contains(source);
+        m_seekPending = false;
         if (m_open && delayReplies) {
             m_opening = true;
             m_playWhenOpen = false;
@@ -41,7 +47,10 @@ public:
     void clip_play() override
     {
         calls << QStringLiteral("play");
-        if (m_opening)
+        if (m_seekPending) {
+            m_playWhenLanded = true;
+            setState(Seeking);
+        } else if (m_opening)
             m_playWhenOpen = true;
         else if (m_open)
             setState(Playing);
@@ -57,17 +66,31 @@ public:
     void clip_pause() override
     {
         calls << QStringLiteral("pause");
-        if (m_opening)
+        if (m_seekPending) {
+            m_playWhenLanded = false;
+            setState(Paused);
+        } else if (m_opening)
             m_playWhenOpen = false;
         else if (m_open)
             setState(Paused);
     }
-    void clip_stop() override { calls << QStringLiteral("stop"); m_positionMs = 0; setState(Stopped); }
+    void clip_stop() override
+    {
+        calls << QStringLiteral("stop");
+        m_positionMs = 0;
+        m_seekPending = false;
+        setState(Stopped);
+    }
     qint32 clip_get_position() const override { return m_positionMs; }
     void clip_set_position(qint32 positionMs) override
     {
         calls << QStringLiteral("set_position %1").arg(positionMs);
         m_positionMs = positionMs;
+        if (delaySeeks && m_open && !m_opening && (m_state == Playing || m_state == Paused || m_state == Seeking)) {
+            if (!m_seekPending)
+                m_playWhenLanded = m_state != Paused;
+            m_seekPending = true;
+        }
     }
     qint32 clip_get_length() const override { return lengthMs; }
     int clip_get_state() const override { return m_state; }
@@ -101,6 +124,14 @@ public:
         setState(m_playWhenOpen ? Playing : Paused);
         emit clip_opened(QFileInfo(m_source).fileName(), m_source);
     }
+    // The seek on its way lands: the clip plays or waits as it was told meanwhile.
+    void landSeek()
+    {
+        if (!std::exchange(m_seekPending, false))
+            return;
+        setState(m_playWhenLanded ? Playing : Paused);
+        emit clip_position_changed(m_positionMs, lengthMs);
+    }
     // Moves the position and reports it as playback would.
     void advanceTo(qint32 positionMs)
     {
@@ -117,11 +148,14 @@ public:
     QString error;
     QStringList unplayable;
     bool delayReplies = false;
+    bool delaySeeks = false;
 
 private:
     bool m_open = false;
     bool m_opening = false;
     bool m_playWhenOpen = false;
+    bool m_seekPending = false;
+    bool m_playWhenLanded = false;
     QString m_source;
     qint32 m_positionMs = 0;
     int m_state = Stopped;
