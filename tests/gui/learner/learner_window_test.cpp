@@ -285,6 +285,8 @@ private slots:
         rig.press(u"全文"_qs);
         QVERIFY(answer->isLocked());
         QVERIFY(answer->text().contains(u"Lesson 1 sentence 3.\r\n第1课第3句。"_qs));
+        // Each Chinese line ends its own line: the next English sentence starts a new one.
+        QVERIFY(answer->text().contains(u"第1课第1句。\r\nLesson 1 sentence 2."_qs));
         rig.press(u"习题"_qs);
         QVERIFY(!answer->isLocked());
         QCOMPARE(answer->text(), u"Exercise 1"_qs);
@@ -515,6 +517,8 @@ private slots:
         QCOMPARE(upper->text(), u"Lesson 1 sentence 1."_qs);
         QCOMPARE(lower->text(), u"第1课第1句。"_qs);
         QCOMPARE(bar->geometry(), QRect(40, -1, 720, 44));
+        for (QLabel *line : {upper, lower}) // j, g and y keep their descenders
+            QVERIFY(line->height() >= line->fontMetrics().height());
         QCOMPARE(bar->focusWidget(), bar->findChild<QWidget *>(u"Text1"_qs));
 
         // Either line drags the whole bar by the pointer's global movement; release ends it.
@@ -550,11 +554,35 @@ private slots:
         QCOMPARE(lastClosed.size(), 0);
     }
 
+    // A lesson without an exercise text gets a free box: the typing rules have no blanks to fill.
+    void anExerciseBoxWithoutExerciseTakesFreeText()
+    {
+        WindowRig rig;
+        QList<CourseRecord> records = courseOf({2});
+        records[0].setBodyText(QString());
+        Course course;
+        course.resetCourse(rig.env.paths.courseFilePath(u"A课本"_qs), records);
+        QVERIFY(course.saveCourse());
+        rig.open();
+        rig.press(u"习题"_qs);
+        auto *answer = rig.find<gui::RichTextBox>(u"RichTextBox1"_qs);
+        answer->setFocus();
+        QTest::keyClicks(answer, u"My notes."_qs);
+        QCOMPARE(answer->text(), u"My notes."_qs);
+    }
+
     void choosingACourseOpensItInPlace()
     {
         WindowRig rig;
         LearnerWindow &w = rig.open();
+        // A hard sentence of the course in use; the next course has none of its own.
+        rig.clickRow(rig.find<QTreeWidget>(u"ListView2"_qs), 1);
+        rig.press(u"难句"_qs);
+        auto *hardList = rig.find<QTreeWidget>(u"难句列表"_qs);
+        QCOMPARE(hardList->topLevelItemCount(), 1);
         rig.clickRow(rig.find<QListWidget>(u"File1"_qs), 1);
+        QCOMPARE(hardList->topLevelItemCount(), 0);
+        QVERIFY(!rig.find<QAction>(u"难句"_qs)->isChecked());
         QVERIFY(rig.sink.messages.isEmpty());
         QCOMPARE(rig.settings.get(u"tavo"_qs, u"bookboot"_qs, u"file1"_qs), u"1"_qs);
         QVERIFY(w.isVisible());
