@@ -2,7 +2,10 @@
 
 #include "core/recorder/mci_interpreter.h"
 #include "media/alsa/alsa_mixer.h"
+#include "media/espeak/espeak_sentence_synthesizer.h"
 #include "media/espeak/espeak_speech_voice.h"
+#include "media/ffmpeg/ffmpeg_pcm_stream.h"
+#include "media/fftw/fftw_real_spectrum.h"
 #include "media/fluidsynth/fluidsynth_sequencer.h"
 #include "media/mpv/mpv_clip_player.h"
 #include "media/mpv/mpv_multimedia_control.h"
@@ -58,6 +61,26 @@ QWidget *MediaFactory::createVideoSurface(ClipPlayer &player, QWidget *parent) c
 {
     auto *mpvPlayer = qobject_cast<media::MpvClipPlayer *>(&player);
     return mpvPlayer ? new media::MpvVideoSurface(mpvPlayer->session(), parent) : nullptr;
+}
+
+std::unique_ptr<SentenceSynthesizer> MediaFactory::createSentenceSynthesizer() const
+{
+    return std::make_unique<media::EspeakSentenceSynthesizer>();
+}
+
+std::unique_ptr<PcmStream> MediaFactory::openPcmStream(const QString &path, QString *error) const
+{
+    auto stream = std::make_unique<media::FfmpegPcmStream>();
+    if (!stream->open(path)) {
+        *error = stream->error();
+        return nullptr;
+    }
+    return stream;
+}
+
+RealSpectrumFactory MediaFactory::spectrumFactory() const
+{
+    return media::fftwSpectrumFactory();
 }
 
 } // namespace lirra

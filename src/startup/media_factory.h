@@ -10,6 +10,9 @@
 #include "core/media/speech_voice.h"
 #include "core/media/wave_device.h"
 #include "core/recorder/command_string_port.h"
+#include "core/speech/pcm_stream.h"
+#include "core/speech/real_spectrum.h"
+#include "core/speech/sentence_synthesizer.h"
 
 #include <memory>
 
@@ -37,6 +40,12 @@ public:
     // shown; the player plays sound only before and after. nullptr for a player without pictures.
     // The widget may outlive the player (it then stays black).
     virtual QWidget *createVideoSurface(ClipPlayer &player, QWidget *parent) const;
+    // The speech analysis of 自动对时: a reference voice, a reader of any sound or video file as
+    // 16 kHz mono PCM (nullptr with *error set when it cannot be opened), and the transform of
+    // the speech features.
+    virtual std::unique_ptr<SentenceSynthesizer> createSentenceSynthesizer() const;
+    virtual std::unique_ptr<PcmStream> openPcmStream(const QString &path, QString *error) const;
+    virtual RealSpectrumFactory spectrumFactory() const;
 };
 
 } // namespace lirra

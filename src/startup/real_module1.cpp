@@ -85,6 +85,9 @@ std::unique_ptr<QMainWindow> Main(const QString &tail, const AppPaths &paths,
         ports.decoder = media.createMp3Decoder();
         ports.mixer = media.createMixer();
         ports.makeCommands = [&media, scratch = paths.cacheFolder()] { return media.createCommandInterpreter(scratch); };
+        ports.makeVoice = [&media] { return media.createSentenceSynthesizer(); };
+        ports.openSound = [&media](const QString &source, QString *error) { return media.openPcmStream(source, error); };
+        ports.spectrum = media.spectrumFactory();
         ports.makeVideoSurface = [&media](ClipPlayer &player, QWidget *parent) {
             return media.createVideoSurface(player, parent);
         };

@@ -2,6 +2,7 @@
 
 #include "core/common/time_caption.h"
 #include "core/repeater/placed_marks.h"
+#include "core/repeater/time_marks.h"
 #include "core/repeater/tree_operations.h"
 #include "core/richtext/rtf_reader.h"
 #include "core/richtext/rtf_writer.h"
@@ -16,7 +17,9 @@ AlignedLessonText alignedLessonText(const QString &lessonRtf, const QList<Script
     qint64 previousTenths = -1;
     qsizetype lastMarked = -1; // the sentence whose mark is marks.last()
     for (qsizetype i = 0; i < sentences.size() && i < aligned.size(); ++i) {
-        const qint64 tenths = tenthsFromMs(aligned[i].startMs);
+        qint64 tenths = tenthsFromMs(aligned[i].startMs);
+        if (i == 0 && tenths < ShortestSentenceTenths)
+            tenths = 0;
         if (i == 0 && tenths > 0) {
             marks.append({0, captionFromTenths(0)});
             result.captions.append(captionFromTenths(0));

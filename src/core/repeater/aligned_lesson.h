@@ -23,7 +23,8 @@ struct AlignedLessonText {
 
 // sentences: cut from the plain text of lessonRtf; aligned: one per sentence. A sentence's mark is
 // its start in whole tenths (halves to even); a lesson whose first sentence starts after 0 also
-// gets the mark 000:000 at the top of its text, as every lesson starts at 0.
+// gets the mark 000:000 at the top of its text, as every lesson starts at 0. A lead-in shorter
+// than ShortestSentenceTenths is no sentence of its own: the first sentence takes 000:000.
 AlignedLessonText alignedLessonText(const QString &lessonRtf, const QList<ScriptSentence> &sentences,
                                     const QList<AlignedSentence> &aligned);
 

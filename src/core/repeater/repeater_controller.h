@@ -83,6 +83,15 @@ public:
     // Copies the text on screen into the lesson it shows (see LessonTexts).
     void commitLessonText() { m_lessonTexts.commit(); }
 
+    // ---- 自动对时 (AutoTiming does the work) ----
+    // The lesson shown when its sound is the one loaded and no decoding runs; -1 otherwise.
+    qsizetype lessonForTiming() const;
+    // The loaded lesson's sound: its decoded copy when that is ready, else what the player plays.
+    QString loadedSource() const;
+    // Takes `content` as the library (the lesson's text and marks changed in one step), saves it
+    // and shows the lesson's first mark.
+    void replaceLessonContent(LibraryContent content, qsizetype lesson);
+
     void mainToolbarClicked(const QString &key);
     void mainMenuClicked(const QString &key);
     void nodeToolbarClicked(const QString &key);

@@ -17,6 +17,7 @@
 #include "core/repeater/lesson_sound.h"
 #include "core/repeater/lesson_texts.h"
 #include "core/repeater/library_selection.h"
+#include "core/repeater/time_marks.h"
 #include "core/repeater/loaded_clip.h"
 
 #include <QObject>
@@ -60,7 +61,7 @@ public:
     enum class Source { HotKey, Button, Strip };
 
     // Breakpoints nearer than this to another (after snapping) are refused.
-    static constexpr qint64 MinSentenceTenths = 3;
+    static constexpr qint64 MinSentenceTenths = ShortestSentenceTenths;
     // A second F12 within this time on a breakpoint moved to a pause puts it back where pressed.
     static constexpr qint64 PutBackWithinMs = 1000;
 

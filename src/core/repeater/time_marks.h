@@ -15,6 +15,10 @@ namespace lirra {
 // Characters of a mark, brackets included.
 constexpr qsizetype MarkLength = 9;
 
+// The shortest sentence two marks may make: a breakpoint nearer than this to another is refused,
+// and a lead-in shorter than this before a lesson's first sentence is no sentence of its own.
+constexpr qint64 ShortestSentenceTenths = 3;
+
 // Position of the "【" of the mark that covers `position` (the brackets included); nullopt when
 // no mark covers it or `position` lies outside the text.
 std::optional<qsizetype> markCovering(QStringView text, qsizetype position);

@@ -7,6 +7,7 @@
 #include "gui/common/toolbar_action.h"
 #include "gui/common/toolbar_overflow_names.h"
 #include "gui/recorder/recorder_window.h"
+#include "gui/repeater/auto_timing_menu.h"
 #include "gui/repeater/hard_mark_action.h"
 #include "gui/repeater/lesson_text_boxes.h"
 #include "gui/repeater/breakpoint_strip_view.h"
@@ -220,6 +221,10 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
     m_menuDecoration->install();
     buildEditorToolbar();
     m_menus = new gui::RepeaterMenus(m_toolbar4, m_tbToolBar, *m_controller, this);
+    if (ports.makeVoice && ports.openSound && ports.spectrum) {
+        new gui::AutoTimingMenu(*m_controller, *m_messages, {ports.makeVoice, ports.openSound, ports.spectrum},
+                                {m_menus->subtitleMenu()}, this);
+    }
     m_textTools = new gui::RepeaterTextTools({m_toolbar4, m_tbToolBar, m_editor, m_reader, m_picture8, m_frame2},
                                              *m_controller, *m_texts, this);
     m_textTools->editorToolbar()->setFileDialogs(*m_dialogs);

@@ -19,6 +19,9 @@
 #include "core/recorder/command_string_port.h"
 #include "core/repeater/repeater_controller.h"
 #include "core/repeater/repeater_layout.h"
+#include "core/speech/pcm_stream.h"
+#include "core/speech/real_spectrum.h"
+#include "core/speech/sentence_synthesizer.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -77,6 +80,11 @@ public:
         DictionarySource *dictionary = nullptr;
         // Where the dictionary is loaded; null: a thread of the window's own.
         BackgroundRunner *dictionaryLoader = nullptr;
+        // 自动对时: the reference voice, the reader of a lesson's sound and the transform of the
+        // speech features. Without a voice the menu has no 自动对时.
+        std::function<std::unique_ptr<SentenceSynthesizer>()> makeVoice;
+        std::function<std::unique_ptr<PcmStream>(const QString &source, QString *error)> openSound;
+        RealSpectrumFactory spectrum;
     };
 
     RepeaterWindow(const AppPaths &paths, const SettingsStore &settings, Ports ports, QWidget *parent = nullptr);

@@ -55,6 +55,11 @@ private slots:
             << u"Hi.\nBye."_qs << QList<AlignedSentence>{at(30), at(1000)}
             << u"【000:000】Hi.\r\n【000:010】Bye."_qs << QStringList{u"000:000"_qs, u"000:010"_qs}
             << QList<qsizetype>{};
+        // Shorter than the shortest sentence the repeater makes: no sentence of its own.
+        QTest::newRow("a lead-in under 0.3 s belongs to the first sentence")
+            << u"Hi.\nBye."_qs << QList<AlignedSentence>{at(240), at(1000)}
+            << u"【000:000】Hi.\r\n【000:010】Bye."_qs << QStringList{u"000:000"_qs, u"000:010"_qs}
+            << QList<qsizetype>{};
         QTest::newRow("two on one tenth: the later gets none")
             << u"One.\nTwo.\nThree."_qs << QList<AlignedSentence>{at(1000), at(1040), at(2000)}
             << u"【000:000】【000:010】One.\r\nTwo.\r\n【000:020】Three."_qs
