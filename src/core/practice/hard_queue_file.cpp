@@ -1,5 +1,7 @@
 #include "core/practice/hard_queue_file.h"
 
+#include "core/practice/side_file.h"
+
 #include <QJsonArray>
 
 namespace lirra {
@@ -23,30 +25,19 @@ bool readDate(const QJsonValue &value, bool nullable, QDate *date)
     *date = QDate::fromString(value.toString(), Qt::ISODate);
     return date->isValid();
 }
-
-bool readText(const QJsonObject &o, const QString &name, QString *text)
-{
-    const QJsonValue value = o.value(name);
-    if (!value.isString())
-        return false;
-    *text = value.toString();
-    return true;
-}
 } // namespace
 
 QJsonObject hardQueueToJson(const HardQueue &queue)
 {
     QJsonArray sentences;
     for (const HardEntry &e : queue.entries()) {
-        sentences.append(QJsonObject{{QStringLiteral("lesson"), e.key.lesson},
-                                     {QStringLiteral("start"), e.key.start},
-                                     {QStringLiteral("end"), e.key.end},
-                                     {QStringLiteral("text"), e.key.text},
-                                     {QStringLiteral("step"), e.step},
-                                     {QStringLiteral("due"), dateValue(e.due)},
-                                     {QStringLiteral("marked"), dateValue(e.marked)},
-                                     {QStringLiteral("heard"), dateValue(e.lastHeard)},
-                                     {QStringLiteral("mastered"), e.mastered}});
+        QJsonObject entry = sentenceKeyToJson(e.key);
+        entry.insert(QStringLiteral("step"), e.step);
+        entry.insert(QStringLiteral("due"), dateValue(e.due));
+        entry.insert(QStringLiteral("marked"), dateValue(e.marked));
+        entry.insert(QStringLiteral("heard"), dateValue(e.lastHeard));
+        entry.insert(QStringLiteral("mastered"), e.mastered);
+        sentences.append(entry);
     }
     return QJsonObject{{SentencesKey, sentences}};
 }
@@ -65,9 +56,7 @@ bool hardQueueFromJson(const QJsonObject &object, HardQueue *queue, QString *err
         HardEntry e;
         const QJsonValue step = o.value(QStringLiteral("step"));
         const QJsonValue mastered = o.value(QStringLiteral("mastered"));
-        const bool ok = readText(o, QStringLiteral("lesson"), &e.key.lesson) && readText(o, QStringLiteral("start"), &e.key.start)
-                        && readText(o, QStringLiteral("end"), &e.key.end) && readText(o, QStringLiteral("text"), &e.key.text)
-                        && step.isDouble() && step.toDouble() == double(step.toInt(-1)) && step.toInt() >= 0
+        const bool ok = sentenceKeyFromJson(o, &e.key) && step.isDouble() && step.toDouble() == double(step.toInt(-1)) && step.toInt() >= 0
                         && step.toInt() < HardQueue::reviewSteps() && mastered.isBool()
                         && readDate(o.value(QStringLiteral("due")), false, &e.due)
                         && readDate(o.value(QStringLiteral("marked")), false, &e.marked)

@@ -5,62 +5,35 @@
 namespace lirra {
 
 HardSentenceStore::HardSentenceStore(MessageSink &messages, QString title)
-    : m_messages(messages), m_title(std::move(title))
+    : m_keeper(messages, std::move(title), {HardFileSuffix, HardFileFormat, QStringLiteral("难句记录")})
 {
 }
 
-HardSentenceStore::~HardSentenceStore() = default;
-
-QString HardSentenceStore::sideFilePath() const { return m_file ? m_file->path() : QString(); }
-
 void HardSentenceStore::open(const QString &dataFilePath)
 {
-    if (m_file && dataFilePath == m_dataFilePath)
-        return;
-    m_dataFilePath = dataFilePath;
-    m_queue.clear();
-    m_file.reset();
-    m_saveFailureTold = false;
-    if (dataFilePath.isEmpty())
-        return;
-    m_file = std::make_unique<SideFile>(lirra::sideFilePath(dataFilePath, HardFileSuffix), HardFileFormat,
-                                        QStringLiteral("难句记录"));
-    const QString problem = m_file->load(
+    m_keeper.open(
+        dataFilePath, [this] { m_queue.clear(); },
         [this](const QJsonObject &object, QString *error) { return hardQueueFromJson(object, &m_queue, error); });
-    if (!problem.isEmpty())
-        m_messages.showMessage(problem, m_title, MessageIcon::Warning);
 }
 
 bool HardSentenceStore::setMarked(const SentenceKey &key, bool marked, QDate today)
 {
-    if (!m_file)
+    if (!m_keeper.isOpen())
         return false;
     const bool changed = marked ? m_queue.mark(key, today) : m_queue.unmark(key);
     if (changed)
-        save();
+        m_keeper.save(hardQueueToJson(m_queue));
     return changed;
 }
 
 bool HardSentenceStore::heard(const SentenceKey &key, QDate today, bool failed)
 {
-    if (!m_file)
+    if (!m_keeper.isOpen())
         return false;
     const bool changed = m_queue.heard(key, today, failed);
     if (changed)
-        save();
+        m_keeper.save(hardQueueToJson(m_queue));
     return changed;
-}
-
-void HardSentenceStore::save()
-{
-    // A file kept from being overwritten was told about when it was opened.
-    if (!m_file->isWritable())
-        return;
-    const QString problem = m_file->save(hardQueueToJson(m_queue));
-    // A failing save is told once, not at every mark, until a save succeeds again.
-    if (!problem.isEmpty() && !m_saveFailureTold)
-        m_messages.showMessage(problem, m_title, MessageIcon::Warning);
-    m_saveFailureTold = !problem.isEmpty();
 }
 
 } // namespace lirra

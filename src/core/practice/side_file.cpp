@@ -10,6 +10,27 @@
 
 namespace lirra {
 
+QJsonObject sentenceKeyToJson(const SentenceKey &key)
+{
+    return QJsonObject{{QStringLiteral("lesson"), key.lesson},
+                       {QStringLiteral("start"), key.start},
+                       {QStringLiteral("end"), key.end},
+                       {QStringLiteral("text"), key.text}};
+}
+
+bool sentenceKeyFromJson(const QJsonObject &entry, SentenceKey *key)
+{
+    QString *const parts[] = {&key->lesson, &key->start, &key->end, &key->text};
+    const char *const names[] = {"lesson", "start", "end", "text"};
+    for (int i = 0; i < 4; ++i) {
+        const QJsonValue value = entry.value(QLatin1String(names[i]));
+        if (!value.isString())
+            return false;
+        *parts[i] = value.toString();
+    }
+    return true;
+}
+
 namespace {
 const QString FormatKey = QStringLiteral("format");
 const QString VersionKey = QStringLiteral("version");

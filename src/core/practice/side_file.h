@@ -9,6 +9,8 @@
 // program runs. A file that exists but cannot be read (no permission) is never written over
 // either. Saves are atomic (a temporary file beside, flushed, renamed over).
 
+#include "core/practice/sentence_key.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -19,6 +21,11 @@ namespace lirra {
 // "<folder>/<name>.<suffix>" for "<folder>/<name>.<ext>", the side file with the given suffix
 // (".hard", ".scores") of a course or library; never the data file itself.
 QString sideFilePath(const QString &dataFilePath, const QString &suffix);
+
+// A sentence's key in an entry of a side file: the members "lesson", "start", "end" and "text".
+// The reader is false when one of them is missing or not a string.
+QJsonObject sentenceKeyToJson(const SentenceKey &key);
+bool sentenceKeyFromJson(const QJsonObject &entry, SentenceKey *key);
 
 class SideFile {
 public:

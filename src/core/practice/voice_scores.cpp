@@ -1,5 +1,7 @@
 #include "core/practice/voice_scores.h"
 
+#include "core/practice/side_file.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -78,14 +80,12 @@ QJsonObject voiceScoresToJson(const VoiceScores &scores)
 {
     QJsonArray sentences;
     for (const VoiceScore &s : scores.entries()) {
-        sentences.append(QJsonObject{{QStringLiteral("lesson"), s.key.lesson},
-                                     {QStringLiteral("start"), s.key.start},
-                                     {QStringLiteral("end"), s.key.end},
-                                     {QStringLiteral("text"), s.key.text},
-                                     {QStringLiteral("best"), s.best},
-                                     {QStringLiteral("bestOn"), s.bestOn.toString(Qt::ISODate)},
-                                     {QStringLiteral("takes"), s.takes},
-                                     {QStringLiteral("last"), s.last}});
+        QJsonObject entry = sentenceKeyToJson(s.key);
+        entry.insert(QStringLiteral("best"), s.best);
+        entry.insert(QStringLiteral("bestOn"), s.bestOn.toString(Qt::ISODate));
+        entry.insert(QStringLiteral("takes"), s.takes);
+        entry.insert(QStringLiteral("last"), s.last);
+        sentences.append(entry);
     }
     return QJsonObject{{SentencesKey, sentences}};
 }
@@ -103,9 +103,7 @@ bool voiceScoresFromJson(const QJsonObject &object, VoiceScores *scores, QString
         const QJsonObject o = sentences.at(i).toObject();
         VoiceScore s;
         QString bestOn;
-        const bool ok = readText(o, QStringLiteral("lesson"), &s.key.lesson) && readText(o, QStringLiteral("start"), &s.key.start)
-                        && readText(o, QStringLiteral("end"), &s.key.end) && readText(o, QStringLiteral("text"), &s.key.text)
-                        && readScore(o, QStringLiteral("best"), 0, 100, &s.best)
+        const bool ok = sentenceKeyFromJson(o, &s.key) && readScore(o, QStringLiteral("best"), 0, 100, &s.best)
                         && readScore(o, QStringLiteral("last"), 0, 100, &s.last)
                         && readScore(o, QStringLiteral("takes"), 1, 1'000'000'000, &s.takes)
                         && readText(o, QStringLiteral("bestOn"), &bestOn);

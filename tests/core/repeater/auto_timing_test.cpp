@@ -12,6 +12,7 @@
 #include "media/fftw/fftw_real_spectrum.h"
 #include "support/file_bytes.h"
 #include "support/repeater_controller_rig.h"
+#include "support/tone_speech.h"
 
 #include <QTest>
 
@@ -23,42 +24,6 @@ using namespace lirra;
 namespace {
 
 constexpr int RateHz = MfccAnalyzer::SampleRateHz;
-
-void speak(const QString &text, int charMs, QList<qint16> &out)
-{
-    double phase = 0;
-    for (QChar c : text) {
-        const double hz = c.isLetter() ? 400.0 + (c.toLower().unicode() - u'a') % 26 * 110.0 : 250.0;
-        for (int n = 0; n < charMs * RateHz / 1000; ++n) {
-            phase += 2 * std::numbers::pi * hz / RateHz;
-            out.append(qint16(6000 * std::sin(phase)));
-        }
-    }
-}
-
-struct ToneVoice : SentenceSynthesizer {
-    SynthesisedSentence synthesise(const QString &text) override
-    {
-        SynthesisedSentence s;
-        speak(text, 60, s.samples);
-        return s;
-    }
-};
-
-struct ListStream : PcmStream {
-    explicit ListStream(QList<qint16> s) : samples(std::move(s)) {}
-    qint64 expectedSamples() const override { return samples.size(); }
-    qsizetype read(qint16 *buffer, qsizetype max) override
-    {
-        const qsizetype n = std::min<qsizetype>(max, samples.size() - at);
-        std::copy(samples.constBegin() + at, samples.constBegin() + at + n, buffer);
-        at += n;
-        return n;
-    }
-    QString error() const override { return {}; }
-    QList<qint16> samples;
-    qsizetype at = 0;
-};
 
 struct HeldRunner : BackgroundRunner {
     QList<std::pair<std::function<void()>, std::function<void()>>> held;
@@ -80,7 +45,7 @@ QList<qint16> recording(bool silent = false)
 {
     QList<qint16> sound(RateHz, 0);
     for (const QString &s : Script) {
-        speak(s, 75, sound);
+        test::speakTones(s, 75, sound);
         sound += QList<qint16>(RateHz, 0);
     }
     if (silent)
@@ -92,10 +57,10 @@ struct Rig : test::RepeaterControllerRig<> {
     HeldRunner runner;
     QList<qint16> sound = recording();
     QString openedSource;
-    AutoTiming timing{c, sink, runner, [] { return std::make_unique<ToneVoice>(); },
+    AutoTiming timing{c, sink, runner, [] { return std::make_unique<test::ToneVoice>(); },
                       [this](const QString &source, QString *) {
                           openedSource = source;
-                          return std::make_unique<ListStream>(sound);
+                          return std::make_unique<test::ListStream>(sound);
                       },
                       media::fftwSpectrumFactory()};
 

@@ -1,6 +1,7 @@
 #include "core/speech/mfcc_analyzer.h"
 #include "core/speech/sentence_aligner.h"
 #include "media/fftw/fftw_real_spectrum.h"
+#include "support/tone_speech.h"
 
 #include <QtTest>
 
@@ -8,62 +9,12 @@
 #include <numbers>
 
 using namespace lirra;
+using lirra::test::ListStream;
+using lirra::test::ToneVoice;
 
 namespace {
 
 constexpr int RateHz = MfccAnalyzer::SampleRateHz;
-
-// A voice that "speaks" each character as a tone of its own (letters high, everything else low),
-// charMs long, so that sentences sound different from each other.
-void speak(const QString &text, int charMs, QList<qint16> &out)
-{
-    double phase = 0;
-    for (QChar c : text) {
-        const double hz = c.isLetter() ? 400.0 + (c.toLower().unicode() - u'a') % 26 * 110.0 : 250.0;
-        for (int n = 0; n < charMs * RateHz / 1000; ++n) {
-            phase += 2 * std::numbers::pi * hz / RateHz;
-            out.append(qint16(6000 * std::sin(phase)));
-        }
-    }
-}
-
-class ToneVoice : public SentenceSynthesizer {
-public:
-    SynthesisedSentence synthesise(const QString &text) override
-    {
-        ++calls;
-        SynthesisedSentence s;
-        if (text == failOn) {
-            s.error = QStringLiteral("no voice");
-            return s;
-        }
-        speak(text, 60, s.samples);
-        return s;
-    }
-    QString failOn;
-    int calls = 0;
-};
-
-class ListStream : public PcmStream {
-public:
-    explicit ListStream(QList<qint16> samples, bool fails = false) : m_samples(std::move(samples)), m_fails(fails) {}
-    qint64 expectedSamples() const override { return m_samples.size(); }
-    qsizetype read(qint16 *buffer, qsizetype maxSamples) override
-    {
-        if (m_fails && m_at > 0)
-            return -1;
-        const qsizetype count = std::min<qsizetype>({maxSamples, m_samples.size() - m_at, 7000});
-        std::copy(m_samples.constBegin() + m_at, m_samples.constBegin() + m_at + count, buffer);
-        m_at += count;
-        return count;
-    }
-    QString error() const override { return m_fails ? QStringLiteral("disk gone") : QString(); }
-
-private:
-    QList<qint16> m_samples;
-    qsizetype m_at = 0;
-    bool m_fails;
-};
 
 void appendQuiet(int ms, QList<qint16> &out, quint32 &seed)
 {
@@ -95,7 +46,7 @@ QList<qint16> recordingOf(const QStringList &sentences, QList<qint64> *starts, Q
             continue;
         }
         starts->append(qint64(sound.size()) * 1000 / RateHz);
-        speak(sentences[i], 75, sound);
+        test::speakTones(sentences[i], 75, sound);
         ends->append(qint64(sound.size()) * 1000 / RateHz);
         appendQuiet(pausesMs[(i + 1) % 9], sound, seed);
     }
