@@ -41,9 +41,10 @@ public:
     qsizetype openRemembered();
     // The library of the settings again (a start with an argument may have changed it).
     void reopenRemembered();
-    // Reads the library at its current path; the position to show for startIndex (1-based, node
-    // 1 when it names no node), or nullopt when the file cannot be read: that is said once for
-    // the file, the library is then empty and nothing is written until another one is opened.
+    // Reads the library at its current path; the 1-based index of the node to show (startIndex,
+    // or node 1 when it names no node), or nullopt when the file cannot be read: that is said
+    // once for the file, the library is then empty and nothing is written until another one is
+    // opened.
     std::optional<qsizetype> read(qsizetype startIndex);
     // Writes the library; a failure is said naming the file, the memory copy stays.
     bool save();

@@ -37,7 +37,6 @@ RepeaterController::RepeaterController(const AppPaths &paths, const SettingsStor
 
 void RepeaterController::load()
 {
-    m_skipMediaPreparation = false;
     m_firstShow = true;
     const qsizetype index = m_library.openRemembered();
     loadSpeed();
@@ -305,14 +304,10 @@ void RepeaterController::addLesson()
     const std::optional<qsizetype> lesson = m_library.appendLesson(path);
     if (!lesson)
         return;
-    // The clip is loaded by the selection and its waveform prepared once, for the new lesson.
-    m_skipMediaPreparation = true;
+    // Shown as any lesson is (its clip parked, its sound prepared once), then played.
     showEdited(lesson);
-    m_skipMediaPreparation = false;
-    if (m_library.selected() == *lesson) {
-        m_sound.prepare(m_clip.source());
+    if (m_library.selected() == *lesson && m_clip.lesson() == *lesson)
         m_clipPlayer.clip_play();
-    }
 }
 
 void RepeaterController::changeMediaFile()

@@ -23,20 +23,17 @@
 #include "core/media/silence_finder.h"
 #include "core/repeater/lesson_text_port.h"
 #include "core/repeater/lesson_mark_texts.h"
-#include "core/repeater/repeater_sentences.h"
 #include "core/repeater/lesson_sound.h"
 #include "core/repeater/lesson_texts.h"
 #include "core/repeater/library_document.h"
 #include "core/repeater/library_selection.h"
 #include "core/repeater/loaded_clip.h"
 #include "core/repeater/node_toolbar.h"
+#include "core/repeater/repeater_sentences.h"
 #include "core/repeater/waveform_lines.h"
 
 #include <QObject>
 
-#include <atomic>
-#include <functional>
-#include <memory>
 #include <optional>
 
 namespace lirra {
@@ -58,7 +55,6 @@ public:
     bool editMode() const { return m_lessonTexts.editMode(); }
     bool treePaneShown() const { return m_treeShown; }
     bool dictationEnabled() const { return m_dictationEnabled; }
-    bool skipMediaPreparation() const { return m_skipMediaPreparation; }
     const NodeToolbarState &nodeToolbar() const { return m_library.nodeToolbar(); }
     const QString &windowCaption() const { return m_windowCaption; }
     const QString &mediaLine() const { return m_mediaLine; }
@@ -280,7 +276,6 @@ private:
 
     bool m_treeShown = true;
     bool m_dictationEnabled = false;
-    bool m_skipMediaPreparation = false;
     bool m_firstShow = true;
     bool m_unloaded = false;
     QString m_windowCaption;

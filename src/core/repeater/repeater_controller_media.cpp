@@ -95,8 +95,7 @@ void RepeaterController::loadSource(qsizetype lesson, const QString &source, qin
 {
     m_sentences.clearMarkers();
     m_clip.load(lesson, source, startMs, play);
-    if (!m_skipMediaPreparation)
-        m_sound.prepare(source);
+    m_sound.prepare(source);
 }
 
 void RepeaterController::onClipLength()

@@ -520,7 +520,6 @@ private slots:
         QCOMPARE(r.player.calls.last(), QStringLiteral("play"));
         QCOMPARE(r.decoder.calls.filter("open ").size(), 1);
         QVERIFY(r.decoder.calls.contains("open " + added + " " + r.env.paths.repeaterScratchWav()));
-        QVERIFY(!r.c.skipMediaPreparation());
 
         // Another media file: loaded as a new lesson is, parked at its start with its waveform
         // and markers; nothing is saved.
