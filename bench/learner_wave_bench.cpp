@@ -11,6 +11,7 @@
 //
 // Usage: learner_wave_bench [MINUTES, 60] [MP3 to make once and reuse]
 
+#include "core/common/twips.h"
 #include "core/common/qt_timer_factory.h"
 #include "core/common/thread_pool_runner.h"
 #include "core/common/std_random_source.h"
@@ -133,7 +134,7 @@ int main(int argc, char **argv)
     WaveView view(QStringLiteral("Picture4"), QStringLiteral("Picture5"), QStringLiteral("放音波形图"));
     view.resize(1600, 42);
     view.show();
-    wave.setViewWidthTwips(view.widthTwips());
+    wave.setViewWidthTwips(toTwips(view.width()));
 
     StallWatch stalls;
     bool decoded = false;

@@ -1,7 +1,7 @@
 #include "json_writer.h"
 #include "tool_commands.h"
 
-#include "core/repeater/answer_check.h"
+#include "core/practice/answer_check.h"
 #include "core/repeater/dictation_prompt.h"
 #include "core/repeater/text_library.h"
 #include "core/richtext/rtf_plain_text.h"

@@ -6,13 +6,20 @@
 #include "gui/common/message_box_sink.h"
 #include "gui/learner/learner_window.h"
 #include "gui/repeater/repeater_window.h"
+#include "startup/instance_channel.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 namespace lirra::realModule1 {
 
@@ -97,8 +104,40 @@ std::unique_ptr<QMainWindow> Main(const QString &tail, const AppPaths &paths,
         LearnerMedia{media.createMultimediaControl(), media.createSpeechVoice(), media.createMixer(),
                      media.createMp3Decoder(), media.createMultimediaControl()});
     showMaximisedWindow(window.get());
+    // A second start asks this window to come back instead of starting another learner.
+    auto *channel = new InstanceChannel(window.get());
+    channel->listen(InstanceChannel::socketPath(paths.instanceLockFolder()));
+    QObject::connect(channel, &InstanceChannel::showRequested, window.get(), &LearnerWindow::bringBack);
     window->load();
     return window;
+}
+
+bool waitForSilentLearner(InstanceGuard &guard)
+{
+    QMessageBox box(QMessageBox::Information, LearnerSession::MessageTitle,
+                    QStringLiteral("Lirra之音已经在运行，但没有响应。\n等它退出后，本程序会接着启动。"));
+    box.setStandardButtons(QMessageBox::Cancel);
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("退出"));
+    QTimer poll;
+    poll.setInterval(250);
+    QObject::connect(&poll, &QTimer::timeout, &box, [&] {
+        if (guard.registerSoleInstance())
+            box.done(QMessageBox::Ok);
+        else if (!guard.soleInstanceRuns())
+            box.done(QMessageBox::Cancel); // the learner is gone, another instance runs
+    });
+    poll.start();
+    return box.exec() == QMessageBox::Ok;
+}
+
+int shutDown(std::unique_ptr<QMainWindow> window, int exitCode)
+{
+    std::thread([exitCode] {
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        std::_Exit(exitCode);
+    }).detach();
+    window.reset();
+    return exitCode;
 }
 
 } // namespace lirra::realModule1

@@ -40,4 +40,15 @@ std::unique_ptr<QMainWindow> Main(const QString &tail, const AppPaths &paths,
                                   const SettingsStore &settings, InstanceGuard &guard,
                                   const MediaFactory &media);
 
+// A plain start found a learner running that did not answer (InstanceChannel): says so and waits
+// for it to end. True once this process is the learner; false when the user gave up or another
+// instance (a repeater) keeps the learner from starting. Needs the QApplication.
+bool waitForSilentLearner(InstanceGuard &guard);
+
+// The one way the program ends after its main window closed (by the user, or by a signal through
+// the window's close): the window and its media are released, and should a sound library hang in
+// that, the process ends all the same after a few seconds with exitCode. Everything is saved
+// before, at the window's close.
+int shutDown(std::unique_ptr<QMainWindow> window, int exitCode);
+
 } // namespace lirra::realModule1

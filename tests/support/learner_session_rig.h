@@ -57,6 +57,8 @@ struct SessionRig {
     {
         env.paths.ensureFolders();
         control.lengthMs = 60000;
+        // The fake's position moves with the clock, so a play is heard for as long as it lasts.
+        control.clock = &clock;
     }
     void writeCourse(const QString &name, const QList<CourseRecord> &records)
     {

@@ -28,6 +28,8 @@ struct StudySessionRig {
     {
         env.paths.ensureFolders();
         control.lengthMs = lengthMs;
+        // The fake's position moves with the clock, so a play is heard for as long as it lasts.
+        control.clock = &clock;
         QList<CourseRecord> records;
         CourseRecord header;
         header.kind = CourseRecord::KindLessonHeader;

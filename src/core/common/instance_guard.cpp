@@ -68,18 +68,24 @@ bool InstanceGuard::registerSoleInstance()
     return true;
 }
 
+bool InstanceGuard::isLockHeld(const char *name) const
+{
+    const int fd = openLockFile(name);
+    if (fd < 0)
+        return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd); // also drops the probe's lock
+    return !free;
+}
+
 bool InstanceGuard::anyInstanceRuns() const
 {
-    for (const char *name : {"sole.lock", "instances.lock"}) {
-        const int fd = openLockFile(name);
-        if (fd < 0)
-            continue;
-        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        ::close(fd); // also drops the probe's lock
-        if (!free)
-            return true;
-    }
-    return false;
+    return isLockHeld("sole.lock") || isLockHeld("instances.lock");
+}
+
+bool InstanceGuard::soleInstanceRuns() const
+{
+    return m_soleFd < 0 && isLockHeld("sole.lock");
 }
 
 void InstanceGuard::release()

@@ -29,11 +29,16 @@ public:
     // instance that starts right after the answer is not seen.
     bool anyInstanceRuns() const;
 
+    // True when a sole instance (the learner) runs, or a sole start is deciding at this moment.
+    bool soleInstanceRuns() const;
+
     // Releases everything this guard holds.
     void release();
 
 private:
     int openLockFile(const char *name) const;
+    // Probes a lock file: true when another open file description holds a lock on it.
+    bool isLockHeld(const char *name) const;
 
     QString m_folder;
     int m_instanceFd = -1;

@@ -1,7 +1,5 @@
 #include "core/learner/caption_bar_geometry.h"
 
-#include <cmath>
-
 namespace lirra::caption_bar {
 
 int heightTwips(bool chineseShown)
@@ -45,25 +43,6 @@ QRect backButtonTwips()
 QRect focusHolderTwips()
 {
     return {0, TwoLinesHeightTwips + 300, 15, 15};
-}
-
-int toPixels(int twips)
-{
-    return int(std::lround(double(twips) / TwipsPerPixel));
-}
-
-QPoint toPixels(QPoint twips)
-{
-    return {toPixels(twips.x()), toPixels(twips.y())};
-}
-
-QRect toPixels(QRect twips)
-{
-    const int left = toPixels(twips.x());
-    const int top = toPixels(twips.y());
-    const int right = toPixels(twips.x() + twips.width());
-    const int bottom = toPixels(twips.y() + twips.height());
-    return {left, top, right - left, bottom - top};
 }
 
 } // namespace lirra::caption_bar

@@ -1,13 +1,13 @@
 #pragma once
-// The mini caption bar's geometry in twips, and the one conversion to pixels (15 twips to a
-// pixel). The bar opens centred on the screen with its top edge 15 twips above the screen's top.
+// The mini caption bar's geometry in twips. The bar opens centred on the screen with its top edge 15 twips above the screen's top.
+
+#include "core/common/twips.h"
 
 #include <QPoint>
 #include <QRect>
 
 namespace lirra::caption_bar {
 
-constexpr int TwipsPerPixel = 15;
 constexpr int WidthTwips = 10800;
 constexpr int TwoLinesHeightTwips = 660; // English and Chinese line
 constexpr int OneLineHeightTwips = 360;  // English line only
@@ -27,10 +27,5 @@ QRect lowerLineTwips();          // Label2
 QRect squareTwips();             // Label3
 QRect backButtonTwips();         // Command1 "↓"
 QRect focusHolderTwips();        // Text1, below the visible area
-
-// Twips to pixels, rounded to the nearest pixel (each edge once, so 10480 twips gives 699).
-int toPixels(int twips);
-QPoint toPixels(QPoint twips);
-QRect toPixels(QRect twips);
 
 } // namespace lirra::caption_bar

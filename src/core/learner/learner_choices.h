@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+
 namespace lirra {
 
 // 初学 and 复习: plays per sentence asked by the plan.
@@ -34,5 +38,22 @@ inline QString choiceOrDefault(const QString &stored, const QStringList &choices
 {
     return choices.contains(stored) ? stored : defaultValue;
 }
+
+// A whole number of decimal digits only; nullopt for anything else (empty, signs, blanks).
+inline std::optional<qint64> wholeNumber(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = std::min<qint64>(value * 10 + (c.unicode() - '0'), std::numeric_limits<qint32>::max());
+    }
+    return value;
+}
+
+// A check box as the settings store it.
+inline QString oneOrZero(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 } // namespace lirra

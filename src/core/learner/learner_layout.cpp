@@ -1,7 +1,6 @@
 #include "core/learner/learner_layout.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace lirra::learner_layout {
 
@@ -148,16 +147,5 @@ Layout layOut(const Input &in)
     out.toolbarEdgeXTwips = {W - 165, W - 180};
     return out;
 }
-
-int toPixels(int twips) { return int(std::lround(double(twips) / TwipsPerPixel)); }
-
-QRect toPixels(const QRect &twips)
-{
-    const int left = toPixels(twips.left());
-    const int top = toPixels(twips.top());
-    return QRect(left, top, toPixels(twips.left() + twips.width()) - left, toPixels(twips.top() + twips.height()) - top);
-}
-
-int toTwips(int pixels) { return pixels * TwipsPerPixel; }
 
 } // namespace lirra::learner_layout

@@ -7,6 +7,8 @@
 // Outer sizes are derived from the client size in one place (outerSizeTwips): the window's frame
 // is taken as 60 twips either side and a 345-twip caption, as the formulas expect.
 
+#include "core/common/twips.h"
+
 #include <QRect>
 #include <QSize>
 
@@ -14,7 +16,6 @@
 
 namespace lirra::learner_layout {
 
-constexpr int TwipsPerPixel = 15;
 constexpr int FirstSplitterLeftTwips = 3380;
 constexpr int SplitterWidthTwips = 45;
 constexpr int SplitterLowestLeftTwips = 60;
@@ -81,10 +82,5 @@ QSize outerSizeTwips(QSize clientPixels);
 int clampSplitterLeft(int wantedLeftTwips, int outerWidthTwips);
 
 Layout layOut(const Input &input);
-
-// Twips to pixels, rounded to the nearest pixel.
-int toPixels(int twips);
-QRect toPixels(const QRect &twips);
-int toTwips(int pixels);
 
 } // namespace lirra::learner_layout

@@ -1,7 +1,5 @@
 #include "core/learner/learner_session.h"
 
-#include "core/desktop/program_page.h"
-#include "core/desktop/sound_settings.h"
 #include "core/learner/caption_bar_geometry.h"
 #include "core/learner/course_list.h"
 #include "core/learner/learner_choices.h"
@@ -11,6 +9,7 @@
 #include <QDir>
 
 #include <limits>
+#include <utility>
 
 namespace lirra {
 
@@ -19,23 +18,9 @@ const QString Tavo = QStringLiteral("tavo");
 const QString BookBoot = QStringLiteral("bookboot");
 const QString CaptionFree = QStringLiteral("Lirra之音 V3.1　　　 课程：");
 const QString CaptionPlan = QStringLiteral("Lirra之音 V3.1　　　第 ");
-const QString DateTitle = QStringLiteral("修改日期");
+// The course in use by its file name; "file1" keeps its position in the list for older settings.
+const QString CourseFileKey = QStringLiteral("file1name");
 
-// A whole number of decimal digits only; nullopt for anything else (empty, signs, blanks).
-std::optional<qint64> wholeNumber(const QString &text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    qint64 value = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        value = std::min<qint64>(value * 10 + (c.unicode() - '0'), std::numeric_limits<qint32>::max());
-    }
-    return value;
-}
-
-QString oneOrZero(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 } // namespace
 
 LearnerSession::LearnerSession(const LearnerPorts &ports, QObject *parent)
@@ -87,17 +72,50 @@ LearnerSession::~LearnerSession() = default;
 void LearnerSession::load()
 {
     loadCourseList();
+    openCourse();
+}
+
+void LearnerSession::openCourse()
+{
+    // Nothing of the course before is shown or written into this one.
+    m_firstPlay->stop();
+    m_selectedLesson = -1;
+    m_lessonRows.clear();
+    m_deletedRows.clear();
+    m_selectedDeleted = -1;
+    m_plan = StudyPlan();
+    m_course = Course();
+    m_loop->setLesson(nullptr, -1, {});
     restoreSettings();
     if (m_coursePosition >= 0) {
-        m_course.loadCourse(m_ports.paths.courseFilePath(m_courseName));
+        const QString path = m_ports.paths.courseFilePath(m_courseName);
+        const CourseLoadReport report = m_course.loadCourse(path);
+        tellCourseProblem(report, path);
         m_lessonRows = fillLessonList(m_course.records());
         m_plan = StudyPlan(int(m_lessonRows.size()));
         // An unreadable plan file leaves all progress at 0; the file itself is left alone.
         loadPlanFile(m_ports.paths.planFilePath(m_courseName), &m_plan);
     }
+    emit courseOpened();
     emit lessonListChanged();
+    emit sentenceListsChanged();
+    emit waveOptionsChanged();
     emit stateChanged();
     chooseTask();
+}
+
+void LearnerSession::tellCourseProblem(const CourseLoadReport &report, const QString &path)
+{
+    if (report.read && report.whole)
+        return;
+    const QString file = QDir::toNativeSeparators(path);
+    if (!report.read)
+        tell(QStringLiteral("课程文件无法读取：\n%1\n%2").arg(file, report.problem), MessageTitle);
+    else
+        tell(QStringLiteral("课程文件不完整（其中的记录比它声明的少）：\n%1\n"
+                            "能读出的课程照常学习，但本次的学习进度只保留到程序关闭，不会写入这个文件，以免它被更短的文件替换。")
+                 .arg(file),
+             MessageTitle);
 }
 
 void LearnerSession::loadCourseList()
@@ -108,9 +126,12 @@ void LearnerSession::loadCourseList()
         m_courseName.clear();
         return;
     }
+    // By its file name, so that a course file added to the folder does not move the choice; by
+    // its position when the name is not stored (older settings) or the file is gone.
+    const int named = int(m_courseFiles.indexOf(m_ports.settings.get(Tavo, BookBoot, CourseFileKey)));
     const std::optional<qint64> stored =
         wholeNumber(m_ports.settings.get(Tavo, BookBoot, QStringLiteral("file1"), QStringLiteral("0")));
-    m_coursePosition = stored && *stored < m_courseFiles.size() ? int(*stored) : 0;
+    m_coursePosition = named >= 0 ? named : stored && *stored < m_courseFiles.size() ? int(*stored) : 0;
     m_courseName = courseNameOfFile(m_courseFiles[m_coursePosition]);
 }
 
@@ -165,6 +186,11 @@ void LearnerSession::unload()
         return;
     m_unloaded = true;
     m_review = nullptr; // the window goes: nothing is opened again
+    closeCourse();
+}
+
+void LearnerSession::closeCourse()
+{
     m_firstPlay->stop();
     // An own-voice take being recorded is kept, as its button coming up would keep it.
     if (m_ownVoice && m_ownVoice->isRecording())
@@ -215,15 +241,17 @@ void LearnerSession::chooseTask()
     if (lesson < 1 || lesson > m_lessonRows.size())
         return;
     openLesson(lesson - 1, true);
-    if (m_loop->view() == LearnerView::FullText)
-        showFullText();
 }
 
 void LearnerSession::openLesson(int row, bool queueFirstPlay)
 {
     if (row < 0 || row >= m_lessonRows.size())
         return;
+    // The exercise on screen belongs to the lesson that is open until now.
+    if (m_loop->view() == LearnerView::Exercise)
+        copyExerciseBack();
     const LessonRow &lesson = m_lessonRows[row];
+    m_loop->setEnglishRevealed(false);
     LessonSentences sentences = lessonSentences(m_course.records(), lesson.index);
     m_selectedLesson = row;
     m_loop->setLesson(&m_course.records(), lesson.index - 1, std::move(sentences.active));
@@ -243,12 +271,18 @@ void LearnerSession::openLesson(int row, bool queueFirstPlay)
     control.mci_command(QStringLiteral("stop"));
     control.mci_command(QStringLiteral("close"));
     const QString sound = QDir(m_ports.paths.courseMediaFolder(m_courseName)).filePath(lesson.name + QStringLiteral(".mp3"));
+    m_lessonSoundPath = sound;
     control.mci_file_name(sound);
-    // A missing lesson sound leaves the control without a file: the loop stays idle, no message.
+    // A missing lesson sound leaves the control without a file: the first play fails and says so.
     control.mci_command(QStringLiteral("Open"));
     // The waveform copy is decoded in the background; its end draws the sentence, it plays nothing.
     m_lessonWave->decode(sound);
     emit sentenceListsChanged();
+    // The open view shows the new lesson.
+    if (m_loop->view() == LearnerView::FullText)
+        showFullText();
+    else if (m_loop->view() == LearnerView::Exercise)
+        showExercise();
     if (queueFirstPlay)
         m_firstPlay->start();
     else
@@ -274,8 +308,6 @@ void LearnerSession::beginPlay()
         m_review->reviewPlayStarted(m_loop->selectedRow());
         return;
     }
-    if (m_loop->view() != LearnerView::Dictation && m_options.goldenSection && isPlanLessonSelected())
-        m_plan.countPlay();
     if (m_loop->view() == LearnerView::FullText) {
         const QString english = m_loop->rows().value(m_loop->selectedRow()).english;
         const int start = m_fullText.findEnglish(english);
@@ -302,15 +334,44 @@ bool LearnerSession::showCaption()
         chooseTask();
         return false;
     }
-    // When the plan is over there is no current slot: the caption shows the last one.
-    const int slot = m_plan.isPlanOver() ? m_plan.slotCount() - 1 : m_plan.currentSlot();
-    const int sentences = counts.value(m_plan.planLesson() - 1, 0);
-    const qint64 task = m_plan.requiredPlays(slot, sentences, playCounts());
-    m_caption = CaptionPlan + QString::number(m_plan.planDay()) + QStringLiteral(" 天任务：") + QString::number(task)
-                + QStringLiteral("　已学：") + QString::number(m_plan.slotProgress().value(slot))
-                + QStringLiteral("　　课程：") + lessonName;
+    m_caption = planCaption(m_plan.currentSlot(), counts);
     emit stateChanged();
     return true;
+}
+
+QString LearnerSession::planCaption(int slot, const QList<int> &counts) const
+{
+    // When the plan is over there is no current slot: the caption shows the last one.
+    if (m_plan.isPlanOver())
+        slot = m_plan.slotCount() - 1;
+    const int sentences = counts.value(m_plan.planLesson() - 1, 0);
+    const qint64 task = m_plan.requiredPlays(slot, sentences, playCounts());
+    return CaptionPlan + QString::number(m_plan.planDay()) + QStringLiteral(" 天任务：") + QString::number(task)
+           + QStringLiteral("　已学：") + QString::number(m_plan.slotProgress().value(slot))
+           + QStringLiteral("　　课程：") + m_lessonRows.value(m_selectedLesson).name;
+}
+
+void LearnerSession::playCounted()
+{
+    const bool dictation = m_loop->view() == LearnerView::Dictation;
+    const bool counts = !dictation || m_dictationStepToCount;
+    m_dictationStepToCount = false;
+    // A review's plays raise the learned counts and reach the study log, never the plan.
+    if (!counts || m_review || !m_options.goldenSection || !isPlanLessonSelected())
+        return;
+    m_plan.countPlay();
+    m_caption = planCaption(m_plan.currentSlot(), sentenceCounts());
+    emit stateChanged();
+}
+
+void LearnerSession::playFailed()
+{
+    m_toolbar.playPressed = false;
+    emit stateChanged();
+    m_ports.messages.showMessage(
+        QStringLiteral("课文的声音文件无法播放（文件不存在、是空文件或已损坏），播放已停止，本次没有计入已学：\n%1")
+            .arg(QDir::toNativeSeparators(m_lessonSoundPath)),
+        MessageTitle, MessageIcon::Warning);
 }
 
 void LearnerSession::sentenceAdvanced(int row)
@@ -329,182 +390,19 @@ void LearnerSession::showSentenceText(int row)
 
 // ---------------------------------------------------------------- toolbar and keys
 
-void LearnerSession::press(const QString &key)
-{
-    static const QStringList keptInReview{QStringLiteral("播放"), QStringLiteral("上句"), QStringLiteral("下句"),
-                                          QStringLiteral("录音机"), QStringLiteral("放音"), QStringLiteral("帮助"),
-                                          QStringLiteral("主页")};
-    if (m_review && !keptInReview.contains(key))
-        endReview();
-    if (m_loop->view() == LearnerView::Exercise)
-        copyExerciseBack();
-    m_textPanel.readAloudVisible = false;
-    m_toolbar.playEnabled = true;
-    m_toolbar.sentenceStepsEnabled = true;
-
-    if (key == QStringView(u"句库")) {
-        m_panel = LearnerPanel::Lists;
-        m_loop->stopAll();
-        m_loop->setSinglePlay(false);
-        m_loop->setView(LearnerView::Lists);
-        m_loop->resetRepeatCount();
-    } else if (key == QStringView(u"浏览") || key == QStringView(u"小窗口")) {
-        const bool mini = key == QStringView(u"小窗口");
-        m_panel = LearnerPanel::Text;
-        m_loop->setView(LearnerView::Browse);
-        m_loop->setLinesVisible(true, true);
-        m_textPanel.linesCentred = true;
-        m_textPanel.answer = AnswerPlacement::Hidden;
-        m_textPanel.thinLineVisible = false;
-        m_textPanel.answerButtonVisible = false;
-        m_loop->setSinglePlay(false);
-        m_loop->resetRepeatCount();
-        if (mini)
-            m_miniShown = true;
-        emit stateChanged();
-        if (planCheck())
-            m_loop->playSentence();
-        if (mini)
-            emit miniRequested();
-    } else if (key == QStringView(u"听写")) {
-        m_panel = LearnerPanel::Text;
-        m_loop->setView(LearnerView::Dictation);
-        m_loop->setLinesVisible(false, true);
-        m_textPanel.linesCentred = false;
-        m_textPanel.answer = AnswerPlacement::Dictation;
-        m_textPanel.answerToolTip = QStringLiteral("按回车检查对错！");
-        m_textPanel.answerReadOnly = false;
-        m_textPanel.content = AnswerContent::Empty;
-        m_answerText.clear();
-        m_textPanel.thinLineVisible = true;
-        m_textPanel.answerButtonVisible = true;
-        m_loop->setSinglePlay(false);
-        m_loop->resetRepeatCount();
-        emit stateChanged();
-        emit answerChanged();
-        if (planCheck())
-            m_loop->playSentence();
-        if (m_loop->view() == LearnerView::Dictation)
-            showMask();
-    } else if (key == QStringView(u"全文")) {
-        m_loop->setView(LearnerView::FullText);
-        m_loop->setSinglePlay(false);
-        m_loop->resetRepeatCount();
-        if (planCheck())
-            m_loop->playSentence();
-        m_panel = LearnerPanel::Text;
-        m_loop->setLinesVisible(false, false);
-        m_textPanel.answerButtonVisible = false;
-        m_textPanel.answer = AnswerPlacement::Page;
-        showFullText();
-    } else if (key == QStringView(u"习题")) {
-        m_textPanel.answerToolTip.clear();
-        m_loop->stopAll();
-        m_loop->setView(LearnerView::Exercise);
-        m_panel = LearnerPanel::Text;
-        m_loop->setLinesVisible(false, false);
-        m_textPanel.answerButtonVisible = false;
-        m_textPanel.answer = AnswerPlacement::Page;
-        showExercise();
-    } else if (key == QStringView(u"选项")) {
-        m_panel = LearnerPanel::Options;
-        m_loop->stopAll();
-        m_loop->setSinglePlay(true);
-    } else if (key == QStringView(u"播放")) {
-        f8();
-    } else if (key == QStringView(u"上句") || key == QStringView(u"下句")) {
-        if (!m_loop->rows().isEmpty())
-            stepSentence(key == QStringView(u"上句") ? m_loop->previousRow() : m_loop->nextRow());
-        m_loop->resetRepeatCount();
-        resetBoundaryShift();
-    } else if (key == QStringView(u"前课") || key == QStringView(u"后课")) {
-        stepLesson(key == QStringView(u"前课") ? -1 : 1);
-    } else if (key == QStringView(u"帮助")) {
-        if (m_ports.launcher)
-            showHelp(*m_ports.launcher, m_ports.settings, m_ports.paths.dataFolder(), HelpCaller::Learner);
-    } else if (key == QStringView(u"主页")) {
-        if (m_ports.launcher)
-            showProductPage(*m_ports.launcher, m_ports.settings, m_ports.paths.dataFolder(), ProductPage::Home);
-    }
-    // "小窗口", "录音机" and "放音" belong to the caption bar and the own-voice recording.
-    emit stateChanged();
-}
-
-bool LearnerSession::hotKey(int key)
-{
-    switch (key) {
-    case Qt::Key_F1:
-        m_loop->toggleEnglishLine();
-        return true;
-    case Qt::Key_F2:
-        m_loop->toggleChineseLine();
-        return true;
-    case Qt::Key_F8:
-        f8();
-        return true;
-    case Qt::Key_F9:
-        if (!m_loop->rows().isEmpty())
-            stepSentence(m_loop->previousRow());
-        return true;
-    case Qt::Key_F10:
-        if (!m_loop->rows().isEmpty())
-            stepSentence(m_loop->nextRow());
-        return true;
-    default:
-        return false;
-    }
-}
-
-void LearnerSession::f8()
-{
-    if (m_ports.control.mci_mode() != MultimediaControl::ModeStopped)
-        m_loop->stopSound();
-    else if (m_ports.voice.tts_is_speaking())
-        m_loop->silenceSpeech();
-    else
-        m_loop->playSentence();
-}
-
-void LearnerSession::stepSentence(int row)
-{
-    m_loop->selectRow(row);
-    showSentenceText(m_loop->selectedRow());
-    emit sentenceSelected(m_loop->selectedRow());
-    const bool dictation = m_loop->view() == LearnerView::Dictation;
-    if (dictation && m_options.goldenSection && isPlanLessonSelected())
-        m_plan.countPlay();
-    m_loop->playSentence();
-    if (dictation)
-        showMask();
-}
-
-void LearnerSession::stepLesson(int delta)
-{
-    const int target = m_selectedLesson + delta;
-    if (m_selectedLesson < 0 || target < 0 || target >= m_lessonRows.size()) {
-        restoreExerciseButtons();
-        return;
-    }
-    openLesson(target, false);
-    if (m_loop->view() == LearnerView::FullText)
-        showFullText();
-    if (m_loop->view() == LearnerView::Exercise)
-        showExercise();
-    m_loop->playSentence();
-}
-
-void LearnerSession::restoreExerciseButtons()
-{
-    if (m_loop->view() != LearnerView::Exercise)
-        return;
-    m_toolbar.playEnabled = false;
-    m_toolbar.sentenceStepsEnabled = false;
-    m_textPanel.readAloudVisible = true;
-}
-
 void LearnerSession::clickLesson(int row)
 {
     openLesson(row, true);
+}
+
+void LearnerSession::selectSentence(int row)
+{
+    if (row < 0 || row >= m_loop->rows().size() || row == m_loop->selectedRow())
+        return;
+    m_loop->selectRow(row);
+    showSentenceText(row);
+    resetBoundaryShift();
+    emit sentenceSelected(row);
 }
 
 void LearnerSession::clickSentence(int row)
@@ -575,7 +473,6 @@ void LearnerSession::endReview()
 void LearnerSession::showMask()
 {
     m_maskedEnglish = m_loop->lines().english;
-    m_textPanel.content = AnswerContent::Mask;
     m_loop->setLinesVisible(false, m_loop->lines().chineseVisible);
     m_answerText = dictationMask(m_maskedEnglish);
     m_textPanel.content = AnswerContent::Mask;
@@ -618,6 +515,14 @@ void LearnerSession::copyExerciseBack()
     }
 }
 
+void LearnerSession::showDictationAnswer(bool shown)
+{
+    if (m_loop->view() != LearnerView::Dictation)
+        return;
+    m_loop->setEnglishRevealed(shown);
+    m_loop->setLinesVisible(shown, m_loop->lines().chineseVisible);
+}
+
 void LearnerSession::readAloud(const QString &selectedText)
 {
     m_ports.settings.save(QStringLiteral("mirlet"), QStringLiteral("Startup"), QStringLiteral("wordspeat"),
@@ -628,24 +533,20 @@ void LearnerSession::readAloud(const QString &selectedText)
 
 void LearnerSession::chooseCourse(int position)
 {
-    if (position < 0 || position >= m_courseFiles.size())
+    if (m_unloaded || position < 0 || position >= m_courseFiles.size() || position == m_coursePosition)
         return;
-    m_firstPlay->stop();
-    // An own-voice take being recorded is kept, as its button coming up would keep it.
-    if (m_ownVoice && m_ownVoice->isRecording())
-        m_ownVoice->stopRecording();
-    m_loop->stopAll();
-    m_ports.control.mci_command(QStringLiteral("close"));
-    m_lessonWave->close();
-    m_unloaded = true; // this is the save of the course in use; the window closes without another
-    if (m_options.goldenSection)
-        savePlanReporting();
-    if (m_loop->view() == LearnerView::Exercise)
-        copyExerciseBack();
-    saveCourseReporting();
+    // A review belongs to the course it reviews: it ends without opening its lesson again.
+    ReviewHost *review = std::exchange(m_review, nullptr);
+    if (review)
+        m_panel = LearnerPanel::Lists;
+    closeCourse();
+    m_coursePosition = position;
+    m_courseName = courseNameOfFile(m_courseFiles[position]);
     m_ports.settings.save(Tavo, BookBoot, QStringLiteral("file1"), QString::number(position));
-    tell(QStringLiteral("由于选择不同课本，请重新运行本软件！"), MessageTitle);
-    emit quitRequested();
+    m_ports.settings.save(Tavo, BookBoot, CourseFileKey, m_courseFiles[position]);
+    openCourse();
+    if (review)
+        review->reviewEnded();
 }
 
 void LearnerSession::saveCourseSetting(const QString &key, const QString &value)
@@ -654,158 +555,35 @@ void LearnerSession::saveCourseSetting(const QString &key, const QString &value)
         m_ports.settings.save(Tavo, m_courseName, key, value);
 }
 
-void LearnerSession::saveCourseReporting()
+bool LearnerSession::saveCourseReporting()
 {
-    // A course that was not read whole is never written back: that is no failure to report.
+    // A course that was not read whole is never written back; the learner was told at its load.
     if (m_coursePosition < 0 || !m_course.isWritable())
-        return;
+        return false;
     QString error;
-    if (!m_course.saveCourse(&error))
-        m_ports.messages.showMessage(QStringLiteral("课程文件保存失败，学习记录没有存入文件！\n%1\n%2").arg(m_course.path(), error),
-                                     MessageTitle, MessageIcon::Warning);
+    if (m_course.saveCourse(&error))
+        return true;
+    m_ports.messages.showMessage(QStringLiteral("课程文件保存失败，学习记录没有存入文件！\n%1\n%2").arg(m_course.path(), error),
+                                 MessageTitle, MessageIcon::Warning);
+    return false;
 }
 
-void LearnerSession::savePlanReporting()
+bool LearnerSession::savePlanReporting()
 {
     if (m_coursePosition < 0)
-        return;
+        return false;
     QString error;
     const QString path = m_ports.paths.planFilePath(m_courseName);
-    if (!savePlanFile(path, m_plan, &error))
-        m_ports.messages.showMessage(QStringLiteral("学习计划文件保存失败，学习进度没有存入文件！\n%1\n%2").arg(path, error),
-                                     MessageTitle, MessageIcon::Warning);
+    if (savePlanFile(path, m_plan, &error))
+        return true;
+    m_ports.messages.showMessage(QStringLiteral("学习计划文件保存失败，学习进度没有存入文件！\n%1\n%2").arg(path, error),
+                                 MessageTitle, MessageIcon::Warning);
+    return false;
 }
 
 void LearnerSession::tell(const QString &text, const QString &title)
 {
     m_ports.messages.showMessage(text, title, MessageIcon::Information);
-}
-
-// ---------------------------------------------------------------- options panel
-
-void LearnerSession::chooseStudyMode(bool goldenSection)
-{
-    m_options.goldenSection = goldenSection;
-    saveCourseSetting(QStringLiteral("option10"), oneOrZero(goldenSection));
-    saveCourseSetting(QStringLiteral("option11"), oneOrZero(!goldenSection));
-    m_toolbar.lessonStepsVisible = !goldenSection;
-    emit stateChanged();
-}
-
-void LearnerSession::chooseFirstStudyCount(const QString &text)
-{
-    if (!planCountChoices().contains(text))
-        return;
-    m_options.firstStudyCount = text;
-    saveCourseSetting(QStringLiteral("combotext0"), text);
-}
-
-void LearnerSession::chooseReviewCount(const QString &text)
-{
-    if (!planCountChoices().contains(text))
-        return;
-    m_options.reviewCount = text;
-    saveCourseSetting(QStringLiteral("combotext1"), text);
-}
-
-void LearnerSession::changeStartDay(const QString &text)
-{
-    m_options.startDay = text;
-    const std::optional<qint64> day = wholeNumber(text);
-    const qint64 lastDay = m_plan.lessonCount() + StudyDayOffsets.back();
-    if (!day || *day > lastDay || !m_plan.applyStartDay(int(*day), sentenceCounts(), playCounts())) {
-        tell(QStringLiteral("所设的日期超出计划范围，不能修改！"), DateTitle);
-        return;
-    }
-    saveCourseSetting(QStringLiteral("daytext1"), text);
-    tell(QStringLiteral("已成功修改起始日期！"), DateTitle);
-}
-
-void LearnerSession::clearPlanProgress()
-{
-    m_loop->stopAll();
-    m_plan.clearProgress();
-    savePlanReporting();
-    tell(QStringLiteral("已成功清除记忆记录数据！"), QStringLiteral("清除记忆记录"));
-    chooseTask();
-}
-
-void LearnerSession::clearLearnedCounts()
-{
-    m_loop->stopAll();
-    for (CourseRecord &record : m_course.records())
-        record.learnedCount = 0;
-    m_lessonRows = fillLessonList(m_course.records());
-    emit lessonListChanged();
-    saveCourseReporting();
-    tell(QStringLiteral("已成功清除已学数量！"), QStringLiteral("清除已学数量"));
-    chooseTask();
-}
-
-void LearnerSession::choosePlaysPerSentence(const QString &text)
-{
-    if (!playsPerSentenceChoices().contains(text))
-        return;
-    m_options.playsPerSentence = text;
-    saveCourseSetting(QStringLiteral("combotext2"), text);
-    applyLoopOptions();
-}
-
-void LearnerSession::choosePause(const QString &text)
-{
-    if (!pauseChoices().contains(text))
-        return;
-    m_options.pauseSeconds = text;
-    saveCourseSetting(QStringLiteral("combotext3"), text);
-    applyLoopOptions();
-}
-
-void LearnerSession::setCheck(int box, bool checked)
-{
-    if (box < 0 || box > 3)
-        return;
-    if (box == 3 && !m_options.chineseFirstEnabled)
-        return;
-    m_options.checks[box] = checked;
-    saveCourseSetting(QStringLiteral("Check2%1").arg(box), oneOrZero(checked));
-    if (box == 2) {
-        // 中文在前 follows 朗读中文: enabled and checked with it, disabled and cleared without it.
-        m_options.chineseFirstEnabled = checked;
-        if (m_options.checks[3] != checked) {
-            m_options.checks[3] = checked;
-            saveCourseSetting(QStringLiteral("Check23"), oneOrZero(checked));
-        }
-    }
-    applyLoopOptions();
-    emit stateChanged();
-}
-
-void LearnerSession::setWaveOption(bool playbackView, bool checked)
-{
-    if (playbackView) {
-        m_options.playbackWave = checked;
-        saveCourseSetting(QStringLiteral("Check3"), oneOrZero(checked));
-        m_lessonWave->setDrawing(checked);
-    } else {
-        m_options.recordingWave = checked;
-        saveCourseSetting(QStringLiteral("Check1"), oneOrZero(checked));
-    }
-    emit waveOptionsChanged();
-    m_loop->playSentence();
-}
-
-void LearnerSession::openRecordingSource()
-{
-    if (m_ports.launcher)
-        openSoundSettings(*m_ports.launcher, m_ports.messages, SoundSettingsTab::Input);
-}
-
-void LearnerSession::chooseOrder(bool random)
-{
-    m_options.randomOrder = random;
-    saveCourseSetting(QStringLiteral("option30"), oneOrZero(!random));
-    saveCourseSetting(QStringLiteral("option31"), oneOrZero(random));
-    applyLoopOptions();
 }
 
 } // namespace lirra

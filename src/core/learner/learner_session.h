@@ -10,6 +10,11 @@
 //
 // Before every message the loop is brought to rest: a message box runs a nested event loop in
 // which status ticks keep coming.
+//
+// The class is written in rooms: learner_session.cpp (course, lessons, plan, the loop's host),
+// learner_session_buttons.cpp (the toolbar's handler table and the hot keys),
+// learner_session_options.cpp (the options panel), learner_session_editing.cpp (the sentence
+// edits) and learner_session_speed.cpp (speed and subtitles).
 
 #include "core/common/app_paths.h"
 #include "core/common/clock.h"
@@ -126,7 +131,7 @@ public:
     // Window load: course list and course, settings, lesson list, plan file, today's task.
     void load();
     // Window unload: close the sound, save the plan (golden-section method), the exercise text
-    // and the course. Runs once.
+    // and the course. Runs once; nothing is opened after it.
     void unload();
 
     // Gives the exercise editor's text (RTF) when it was edited since it was loaded, else nullopt.
@@ -169,7 +174,11 @@ public:
     bool hotKey(int key);
     void clickLesson(int row);
     void clickSentence(int row);
-    // A click on a course in the list: saves, stores the choice and asks to end the program.
+    // The sentence list's current row moved, by keys or a click: the sentence the edit buttons
+    // and the sentence text box act on from now. Nothing plays.
+    void selectSentence(int row);
+    // A click on a course in the list: the course in use does nothing; another is opened in
+    // place, the one in use saved first (course, plan, exercise), the choice stored by name.
     void chooseCourse(int position);
 
     // -- the options panel
@@ -220,6 +229,10 @@ public:
     // The selected lesson to a chosen SRT file: one cue per listed sentence, English then Chinese.
     void exportLessonSubtitles();
 
+    // "答案" showed or hid the dictation's English line: it stays so at the sentence's repeats,
+    // until another sentence, lesson or view.
+    void showDictationAnswer(bool shown);
+
     // -- a review of chosen sentences across the lessons (the hard-sentence review)
     // While it runs the review panel is shown, the loop plays only the rows given to
     // openReviewLesson, as in the browse view but never counted for the plan, and the host is
@@ -236,6 +249,8 @@ public:
     void readAloud(const QString &selectedText);
 
 signals:
+    // A course was read (at the load, or chosen in the list): what is kept beside it is read anew.
+    void courseOpened();
     void stateChanged();         // caption, panels, toolbar, options
     void linesChanged();
     void lessonListChanged();
@@ -244,7 +259,6 @@ signals:
     void learnedChanged(int lessonRow, int sentenceRow);
     void answerChanged();        // the answer box's content (see textPanel().content)
     void fullTextSelection(int start, int length);
-    void quitRequested();
     void miniLinesChanged();
     // "小窗口" set up the mini view and played: open the bar and hide the learner window.
     void miniRequested();
@@ -256,7 +270,10 @@ private:
     // SentenceLoopHost
     void beginPlay() override;
     bool showCaption() override;
+    void playCounted() override;
+    void playFailed() override;
     void sentenceAdvanced(int row) override;
+    QString planCaption(int slot, const QList<int> &counts) const;
 
     void loadCourseList();
     void restoreSettings();
@@ -265,6 +282,24 @@ private:
     PlayCounts playCounts() const;
     QList<int> sentenceCounts() const;
     bool isPlanLessonSelected() const;
+
+    // The toolbar's handlers (learner_session_buttons.cpp), one per button key.
+    void enterPlayingView(LearnerView view);
+    void showListsView();
+    void showBrowseView();
+    void showMiniView();
+    void enterBrowseView(bool mini);
+    void showDictationView();
+    void showFullTextView();
+    void showExerciseView();
+    void showOptionsPanel();
+    void previousSentence();
+    void nextSentence();
+    void sentenceButton(int row);
+    void previousLesson();
+    void nextLesson();
+    void openHelp();
+    void openHomePage();
 
     void openLesson(int row, bool queueFirstPlay);
     void chooseTask();
@@ -280,8 +315,14 @@ private:
     void restoreExerciseButtons();
     void showSentenceText(int row);
     void saveCourseSetting(const QString &key, const QString &value);
-    void saveCourseReporting();
-    void savePlanReporting();
+    // Each true when the file was written; a failure was told.
+    bool saveCourseReporting();
+    bool savePlanReporting();
+    // Opens the course m_courseName names: settings, lessons, plan, views, today's task.
+    void openCourse();
+    // Saves the course in use (plan, exercise, course file) and closes its sound.
+    void closeCourse();
+    void tellCourseProblem(const CourseLoadReport &report, const QString &path);
     void tell(const QString &text, const QString &title);
 
     // Sentence editing.
@@ -318,6 +359,9 @@ private:
     FullText m_fullText;
     QString m_exerciseRtf;
     QString m_maskedEnglish; // the English line the dictation mask was made from
+    QString m_lessonSoundPath;
+    // In dictation the plan counts a sentence once per step to it, with its first heard play.
+    bool m_dictationStepToCount = false;
     bool m_unloaded = false;
     bool m_miniShown = false;
     MiniLines m_miniLines;

@@ -57,8 +57,10 @@ FullText fillFullText(const QList<SentenceRow> &rows)
     full.runs.append({QStringLiteral("   ") + lineEnd, FullTextEnglishColor});
     for (const SentenceRow &row : rows) {
         full.runs.append({row.english + lineEnd, FullTextEnglishColor});
+        // A Chinese part without its own line end would run into the next English line.
         if (!row.chinese.isEmpty())
-            full.runs.append({row.chinese, ChineseLineColor});
+            full.runs.append({row.chinese.endsWith(QLatin1Char('\n')) ? row.chinese : row.chinese + lineEnd,
+                              ChineseLineColor});
     }
     full.runs.append({lineEnd + QStringLiteral("   "), ChineseLineColor});
     return full;

@@ -13,8 +13,6 @@ namespace lirra {
 
 namespace {
 constexpr int ReleaseEveryReads = 128;
-
-qint32 toControlMs(qint64 ms) { return qint32(std::clamp<qint64>(ms, 0, std::numeric_limits<qint32>::max())); }
 } // namespace
 
 // Reads of the mapping on other threads. A read belongs to the serial it was started under; any
@@ -236,11 +234,8 @@ void LessonWave::click(bool rightButton, int xTwips)
     if (action.stop)
         m_loop.stopSound(); // no sound starts from a right click, and the loop rests
     if (action.playFromMs) {
-        // A click plays to the sentence's end; a loop that was not playing this sentence rests
-        // (its pause would restart the sentence from its start).
-        if (m_loop.state() != SentenceLoop::State::Playing)
-            m_loop.stopSound();
-        play(*action.playFromMs, span->second);
+        // A click plays to the sentence's end as the loop's play: the loop carries on from there.
+        m_loop.playStretch(*action.playFromMs, span->second);
         if (!m_cursorTimer->isActive())
             m_cursorTimer->start();
     }

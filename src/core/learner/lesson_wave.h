@@ -8,8 +8,9 @@
 // copy is not drawn from. The mapping is released before the copy is deleted.
 //
 // The sentence spans from its start to the start of the sentence record after it, or to the end
-// of the lesson sound when none follows. A click plays from the clicked point to that end; a
-// right click stops the sound (the loop rests) and sets the loop end mark. The cursor follows
+// of the lesson sound when none follows. A click plays from the clicked point to that end as the
+// loop's current play, after which the loop carries on; a right click stops the sound (the loop
+// rests until the next click or play) and sets the loop end mark. The cursor follows
 // the player on a 10 ms timer that runs while the player plays; when the cursor passes the mark
 // the timer plays again from the loop start, so the stretch repeats (an end at the mark would
 // stop the player and with it the timer).

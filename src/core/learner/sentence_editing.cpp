@@ -1,6 +1,6 @@
 #include "core/learner/sentence_editing.h"
 
-#include "core/common/time_caption.h"
+#include "core/learner/sentence_text.h"
 
 namespace lirra {
 
@@ -27,12 +27,9 @@ void setTenths(CourseRecord &record, qint64 tenths)
 
 } // namespace
 
-std::optional<qint64> sentenceTenths(const CourseRecord &record)
+qint64 sentenceTenths(const CourseRecord &record)
 {
-    const std::optional<qint64> value = digitsValue(record.labelText());
-    if (!value || *value > LargestSentenceTenths)
-        return std::nullopt;
-    return value;
+    return labelTenths(record.labelText());
 }
 
 BoundaryShift shiftBoundary(QList<CourseRecord> &records, qsizetype n, bool firstOfLesson, BoundaryButton button,
@@ -42,20 +39,18 @@ BoundaryShift shiftBoundary(QList<CourseRecord> &records, qsizetype n, bool firs
     if (!isSentenceAt(records, n - 1))
         return shift;
     CourseRecord &own = records[n - 1];
-    const std::optional<qint64> start = sentenceTenths(own);
+    const qint64 start = sentenceTenths(own);
     switch (button) {
     case BoundaryButton::StartEarlier:
         if (firstOfLesson) {
-            if (start && *start > 3) {
-                setTenths(own, *start - BoundaryStepTenths);
+            if (start > 3) {
+                setTenths(own, start - BoundaryStepTenths);
                 shift = {true, -int(BoundaryStepTenths), 0};
             }
         } else {
             shift.startTenths = -int(BoundaryStepTenths);
-            const std::optional<qint64> before =
-                isSentenceAt(records, n - 2) ? sentenceTenths(records[n - 2]) : std::nullopt;
-            if (start && before && *before + BoundaryGuardTenths < *start) {
-                setTenths(own, *start - BoundaryStepTenths);
+            if (isSentenceAt(records, n - 2) && sentenceTenths(records[n - 2]) + BoundaryGuardTenths < start) {
+                setTenths(own, start - BoundaryStepTenths);
                 shift.moved = true;
             }
         }
@@ -63,8 +58,8 @@ BoundaryShift shiftBoundary(QList<CourseRecord> &records, qsizetype n, bool firs
     case BoundaryButton::StartLater: {
         shift.startTenths = int(BoundaryStepTenths);
         const std::optional<qint64> end = boundaryAt(records, n, soundTenths);
-        if (start && end && *start < *end - BoundaryGuardTenths) {
-            setTenths(own, *start + BoundaryStepTenths);
+        if (end && start < *end - BoundaryGuardTenths) {
+            setTenths(own, start + BoundaryStepTenths);
             shift.moved = true;
         }
         break;
@@ -75,17 +70,15 @@ BoundaryShift shiftBoundary(QList<CourseRecord> &records, qsizetype n, bool firs
         shift.endTenths = later ? int(BoundaryStepTenths) : -int(BoundaryStepTenths);
         if (!isSentenceAt(records, n))
             break; // the sentence ends with the lesson sound
-        const std::optional<qint64> end = sentenceTenths(records[n]);
-        if (!end)
-            break;
+        const qint64 end = sentenceTenths(records[n]);
         if (later) {
             const std::optional<qint64> after = boundaryAt(records, n + 1, soundTenths);
-            if (after && *end < *after - BoundaryGuardTenths) {
-                setTenths(records[n], *end + BoundaryStepTenths);
+            if (after && end < *after - BoundaryGuardTenths) {
+                setTenths(records[n], end + BoundaryStepTenths);
                 shift.moved = true;
             }
-        } else if (start && *start + BoundaryGuardTenths < *end) {
-            setTenths(records[n], *end - BoundaryStepTenths);
+        } else if (start + BoundaryGuardTenths < end) {
+            setTenths(records[n], end - BoundaryStepTenths);
             shift.moved = true;
         }
         break;
@@ -98,9 +91,9 @@ bool splitSentenceAt(QList<CourseRecord> &records, qsizetype n, std::optional<qi
 {
     if (!isSentenceAt(records, n - 1))
         return false;
-    const std::optional<qint64> start = sentenceTenths(records[n - 1]);
+    const qint64 start = sentenceTenths(records[n - 1]);
     const std::optional<qint64> end = boundaryAt(records, n, soundTenths);
-    if (!start || !end)
+    if (!end)
         return false;
     CourseRecord half;
     half.kind = CourseRecord::KindSentence;
@@ -108,7 +101,7 @@ bool splitSentenceAt(QList<CourseRecord> &records, qsizetype n, std::optional<qi
     half.learnedCount = 0;
     half.setBodyText(SplitSentenceText);
     // Both times are at least 0, so the quotient is the midpoint rounded down.
-    setTenths(half, (*start + *end) / 2);
+    setTenths(half, (start + *end) / 2);
     records.insert(n, std::move(half));
     return true;
 }

@@ -6,8 +6,8 @@
 // time in its label (tenths of a second) and ends at the time of the record at index n when that
 // record is a sentence; when it is a lesson header or there is no such record, the sentence ends
 // with the lesson sound. Where a rule needs such an end, the sound's length in tenths stands in
-// for it; while that length is not known the rule refuses. A label that is not plain decimal
-// text, or larger than LargestSentenceTenths, has no time: every rule that needs it refuses.
+// for it; while that length is not known the rule refuses. A label is read as the loop plays it
+// (labelTenths): "1a0" is 0.1 s here as there.
 
 #include "core/learner/course_record.h"
 #include "core/learner/lesson_list.h"
@@ -20,17 +20,14 @@
 
 namespace lirra {
 
-// About 3 000 years: times up to this keep all arithmetic far inside 64 bits.
-constexpr qint64 LargestSentenceTenths = 1'000'000'000'000LL;
 constexpr qint64 BoundaryStepTenths = 2;   // one press of an arrow button moves 0.2 s
 constexpr qint64 BoundaryGuardTenths = 10; // a sentence is never made 1.0 s long or shorter
 
 // The text the second half of a split sentence gets (the misspelling is part of it).
 inline const QString SplitSentenceText = QStringLiteral("Englist text!中文译文！");
 
-// The time of a sentence record in tenths; nullopt when its label is not decimal digits only
-// (no sign, no spaces, not empty) or exceeds LargestSentenceTenths.
-std::optional<qint64> sentenceTenths(const CourseRecord &record);
+// The time of a sentence record in tenths, by the one rule for sentence times (labelTenths).
+qint64 sentenceTenths(const CourseRecord &record);
 
 enum class BoundaryButton { StartEarlier = 0, StartLater = 1, EndEarlier = 2, EndLater = 3 };
 
@@ -57,7 +54,7 @@ BoundaryShift shiftBoundary(QList<CourseRecord> &records, qsizetype n, bool firs
 
 // Inserts after the sentence with record number n a new active sentence with SplitSentenceText
 // starting at the midpoint (rounded down) of its start and its end; every later record moves up
-// one place. False, records unchanged, when the start or the end has no time.
+// one place. False, records unchanged, while the end is not known.
 bool splitSentenceAt(QList<CourseRecord> &records, qsizetype n, std::optional<qint64> soundTenths);
 
 enum class MergeOutcome {

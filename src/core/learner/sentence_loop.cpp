@@ -10,10 +10,9 @@
 namespace lirra {
 
 namespace {
-qint32 toControlMs(qint64 ms)
-{
-    return qint32(std::clamp<qint64>(ms, 0, std::numeric_limits<qint32>::max()));
-}
+// A play without a known end (the last sentence before the sound's length is known) that stops
+// within half of this was never heard.
+constexpr qint64 MinimumUnknownPlayMs = 200;
 
 void addOne(qint32 &count)
 {
@@ -44,11 +43,13 @@ void SentenceLoop::setLesson(QList<CourseRecord> *records, qsizetype headerRecor
     m_headerIndex = headerRecordIndex;
     m_rows = std::move(rows);
     m_selected = m_rows.isEmpty() ? -1 : 0;
+    m_playRow = -1;
 }
 
 void SentenceLoop::replaceRows(QList<SentenceRow> rows, int selected)
 {
     m_rows = std::move(rows);
+    m_playRow = -1; // a play under way is not counted against a row that may now be another
     selectRow(selected);
 }
 
@@ -95,30 +96,31 @@ qint64 SentenceLoop::startMsOf(int row) const
 
 std::optional<qint64> SentenceLoop::endMsOf(int row) const
 {
-    if (!m_records || row < 0 || row >= m_rows.size())
-        return std::nullopt;
-    // The record after the sentence's own one is at index 索引.
-    const qsizetype next = m_rows[row].index;
-    const bool lastRow = row == m_rows.size() - 1;
-    if (next >= 0 && next < m_records->size() && (!lastRow || !(*m_records)[next].isLessonHeader()))
-        return labelMsAt(next);
-    const qint32 lengthMs = m_control.mci_length();
-    if (lengthMs <= 0)
-        return std::nullopt;
-    return qint64(lengthMs) - 100;
+    return endOf(row, EndUse::Play);
 }
 
 std::optional<qint64> SentenceLoop::viewEndMsOf(int row) const
 {
+    return endOf(row, EndUse::View);
+}
+
+std::optional<qint64> SentenceLoop::endOf(int row, EndUse use) const
+{
     if (!m_records || row < 0 || row >= m_rows.size())
         return std::nullopt;
+    // The record after the sentence's own one is at index 索引. A play of the last row stops at
+    // the next lesson's header only when that is no header; the view never spans a header.
     const qsizetype next = m_rows[row].index;
-    if (next >= 0 && next < m_records->size() && !(*m_records)[next].isLessonHeader())
-        return labelMsAt(next);
+    if (next >= 0 && next < m_records->size()) {
+        const bool followedByHeader = (*m_records)[next].isLessonHeader();
+        const bool lastRow = row == m_rows.size() - 1;
+        if (!followedByHeader || (use == EndUse::Play && !lastRow))
+            return labelMsAt(next);
+    }
     const qint32 lengthMs = m_control.mci_length();
     if (lengthMs <= 0)
         return std::nullopt;
-    return qint64(lengthMs);
+    return use == EndUse::Play ? qint64(lengthMs) - 100 : qint64(lengthMs);
 }
 
 void SentenceLoop::setLinesVisible(bool english, bool chinese)
@@ -150,23 +152,15 @@ void SentenceLoop::playSentence()
     if (m_host)
         m_host->beginPlay();
     m_sentenceStartMs = startMsOf(m_selected);
-
-    const qsizetype recordIndex = m_rows[m_selected].index - 1;
-    if (recordIndex >= 0 && recordIndex < m_records->size()) {
-        addOne((*m_records)[recordIndex].learnedCount);
-        m_rows[m_selected].learned = (*m_records)[recordIndex].learnedCount;
-    }
-    if (m_headerIndex >= 0 && m_headerIndex < m_records->size())
-        addOne((*m_records)[m_headerIndex].learnedCount);
-    const int shownRow = m_selected;
-    emit learnedChanged(shownRow);
+    m_playRow = m_selected;
+    m_stretchPlay = false;
 
     if (m_host && !m_host->showCaption())
         return; // the next task has been chosen instead (another lesson may be open now)
 
     const SentenceRow &row = m_rows[m_selected];
     m_lines.english = row.english;
-    m_lines.englishVisible = m_options.showEnglish && m_view != LearnerView::Dictation;
+    m_lines.englishVisible = m_view == LearnerView::Dictation ? m_englishRevealed : m_options.showEnglish;
     m_lines.chinese = row.chinese;
     m_lines.chineseVisible = m_options.showChinese;
     m_lines.englishPointSize = englishFontPointSize(row.english);
@@ -195,6 +189,8 @@ void SentenceLoop::playRowOnce(int row)
     m_voice.tts_create();
     m_singlePlay = true;
     m_sentenceStartMs = startMsOf(m_selected);
+    m_playRow = m_selected;
+    m_stretchPlay = false;
     startSound();
     emit playStarted();
 }
@@ -203,13 +199,72 @@ void SentenceLoop::startSound()
 {
     const std::optional<qint64> end = endMsOf(m_selected);
     m_state = State::Playing;
+    m_soundStartedAtMs = m_clock.nowMs();
+    m_soundExpectedMs = 0;
     if (end && *end <= m_sentenceStartMs)
         return; // nothing to play; the next status tick ends the play
-    m_control.mci_from(toControlMs(m_sentenceStartMs));
-    if (end)
-        m_control.mci_to(toControlMs(*end));
+    startPlayCommand(m_sentenceStartMs, end);
+}
+
+void SentenceLoop::startPlayCommand(qint64 fromMs, std::optional<qint64> toMs)
+{
+    m_control.mci_from(toControlMs(fromMs));
+    if (toMs)
+        m_control.mci_to(toControlMs(*toMs));
+    // Without a known end the play must at least outlast the first status tick.
+    const double speed = std::max(0.1, m_control.mci_get_speed());
+    m_soundStartedAtMs = m_clock.nowMs();
+    // The stretch as the control plays it: both ends inside the control's range.
+    m_soundExpectedMs = toMs ? qint64(double(std::max<qint64>(0, toControlMs(*toMs) - toControlMs(fromMs))) / speed)
+                             : MinimumUnknownPlayMs;
     if (!m_control.mci_command(QStringLiteral("play")))
-        m_state = State::Idle; // no sound (a missing lesson file): the loop rests
+        failPlay(); // no sound (a missing lesson file)
+}
+
+void SentenceLoop::playStretch(qint64 fromMs, qint64 toMs)
+{
+    if (m_selected < 0 || m_selected >= m_rows.size() || !m_records)
+        return;
+    m_pauseTimer->stop();
+    m_voice.tts_create();
+    m_playRow = m_selected;
+    m_stretchPlay = true;
+    m_state = State::Playing;
+    startPlayCommand(fromMs, toMs);
+}
+
+bool SentenceLoop::playSounded() const
+{
+    if (m_control.mci_mode() == MultimediaControl::ModePlaying)
+        return true; // ended by its position
+    return (m_clock.nowMs() - m_soundStartedAtMs) * 2 >= m_soundExpectedMs;
+}
+
+void SentenceLoop::countPlay()
+{
+    if (!m_records || m_playRow < 0 || m_playRow >= m_rows.size())
+        return;
+    const qsizetype recordIndex = m_rows[m_playRow].index - 1;
+    if (recordIndex >= 0 && recordIndex < m_records->size()) {
+        addOne((*m_records)[recordIndex].learnedCount);
+        m_rows[m_playRow].learned = (*m_records)[recordIndex].learnedCount;
+    }
+    if (m_headerIndex >= 0 && m_headerIndex < m_records->size())
+        addOne((*m_records)[m_headerIndex].learnedCount);
+    emit learnedChanged(m_playRow);
+    if (m_host)
+        m_host->playCounted();
+}
+
+void SentenceLoop::failPlay()
+{
+    m_pauseTimer->stop();
+    m_control.mci_command(QStringLiteral("stop"));
+    m_voice.tts_create();
+    m_state = State::Idle;
+    emit playingChanged(false);
+    if (m_host)
+        m_host->playFailed();
 }
 
 void SentenceLoop::speakChinese()
@@ -263,8 +318,15 @@ bool SentenceLoop::playEnded() const
 
 void SentenceLoop::onStatusTick()
 {
-    if (m_state == State::Playing && playEnded())
+    if (m_state == State::Playing && playEnded()) {
+        if (!playSounded()) {
+            failPlay();
+            return;
+        }
+        if (!m_singlePlay && !m_stretchPlay)
+            countPlay();
         endOfPlay();
+    }
     emit playingChanged(m_control.mci_mode() == MultimediaControl::ModePlaying);
 }
 

@@ -12,6 +12,11 @@
 // Entering idle and every playSentence stop the pause timer, so a pending pause never restarts
 // the sound. The end of a play is acted on once: only the playing state looks at the position.
 //
+// A play is counted (the learned counts of the sentence and its lesson, then the host's plan) once
+// it has been heard to its end, never before. A play whose sound does not start, or that stops in
+// less than half the time its stretch takes, failed: the loop rests, nothing is counted and the
+// host is told once.
+//
 // Every play carries its end, so no sound of the next sentence is heard. While the length of the
 // lesson sound is not yet known, the last sentence plays without an end and its end is taken when
 // the control stops or, once the length is known, 150 ms before the length. A sentence whose end
@@ -108,12 +113,20 @@ public:
     void setLinesVisible(bool english, bool chinese);
     void toggleEnglishLine();
     void toggleChineseLine();
+    // In dictation the English line is hidden at every play, unless the learner asked to see the
+    // answer ("答案"): then it stays shown at the plays until this is cleared.
+    void setEnglishRevealed(bool revealed) { m_englishRevealed = revealed; }
+    bool englishRevealed() const { return m_englishRevealed; }
     const QString &speechText() const { return m_speechText; }
 
-    // One play of the selected sentence with display, counting and speech.
+    // One play of the selected sentence with display and speech; it is counted at its end.
     void playSentence();
     // A click on a sentence row: plays that row once from its start, single play set.
     void playRowOnce(int row);
+    // A click on the waveform: the selected sentence plays from fromMs to toMs as the loop's
+    // current play, so that the loop carries on from its end as after any play (a pause, the
+    // next play, or a stop under single play). A stretch is not counted.
+    void playStretch(qint64 fromMs, qint64 toMs);
     // Reads speechText aloud (without its speaker tag) with the first "Simplified" voice.
     void speakChinese();
 
@@ -142,9 +155,15 @@ private:
     void endOfPlay();
     void advance();
     void startSound();
+    void startPlayCommand(qint64 fromMs, std::optional<qint64> toMs);
+    void countPlay();
+    bool playSounded() const;
+    void failPlay();
     void startPause();
     bool playEnded() const;
     qint64 labelMsAt(qsizetype recordIndex) const;
+    enum class EndUse { Play, View };
+    std::optional<qint64> endOf(int row, EndUse use) const;
 
     MultimediaControl &m_control;
     SpeechVoice &m_voice;
@@ -161,11 +180,16 @@ private:
     LoopOptions m_options;
     LearnerView m_view = LearnerView::Lists;
     bool m_singlePlay = false;
+    bool m_englishRevealed = false;
     bool m_seeded = false;
 
     State m_state = State::Idle;
     int m_repeatCount = 0;
     qint64 m_sentenceStartMs = 0;
+    int m_playRow = -1; // the row the latest play started with; the selection may move meanwhile
+    bool m_stretchPlay = false; // the latest play is a clicked stretch
+    qint64 m_soundStartedAtMs = 0;   // clock time of the latest "play"
+    qint64 m_soundExpectedMs = 0;    // wall time that play takes at the control's speed
     int m_speechStream = 0;
     std::optional<QString> m_chineseVoiceId; // "" when no voice is "Simplified"
     SentenceLines m_lines;

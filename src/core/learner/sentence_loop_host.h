@@ -7,12 +7,17 @@ namespace lirra {
 class SentenceLoopHost {
 public:
     virtual ~SentenceLoopHost() = default;
-    // Before the play is counted in the learned counts: the plan's count of this play and the
-    // full-text selection of the sentence.
+    // A play begins: the full-text selection of the sentence.
     virtual void beginPlay() = 0;
-    // After the learned counts: the caption. Returns false when the task is over and the host has
-    // chosen the next task; the play then ends here, with no display change and no sound.
+    // The caption. Returns false when the task is over and the host has chosen the next task; the
+    // play then ends here, with no display change and no sound.
     virtual bool showCaption() = 0;
+    // A play was heard to its end and the learned counts went up: the one place where the host
+    // counts a play (the plan's progress) and shows the new count.
+    virtual void playCounted() = 0;
+    // A play failed: its sound could not start, or it ended long before it could have been heard
+    // (a missing, empty or damaged sound file). The loop is idle and nothing was counted.
+    virtual void playFailed() = 0;
     // The loop moved the selection to another sentence row (the next one after a round).
     virtual void sentenceAdvanced(int row) = 0;
 };

@@ -118,7 +118,7 @@ bool StudyPlan::isTaskOver(const QList<int> &sentenceCounts, PlayCounts counts) 
     if (isPlanOver())
         return false;
     const int sentences = sentenceCounts.value(m_planLesson - 1, 0);
-    return m_progress[m_currentSlot] > requiredPlays(m_currentSlot, sentences, counts);
+    return m_progress[m_currentSlot] >= requiredPlays(m_currentSlot, sentences, counts);
 }
 
 bool StudyPlan::applyStartDay(int startDay, const QList<int> &sentenceCounts, PlayCounts counts)

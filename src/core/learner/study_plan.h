@@ -71,8 +71,9 @@ public:
 
     // One play of a sentence of the plan lesson while it is today's task.
     void countPlay();
-    // True when the current slot has gone past its required plays (progress > S × C): the
-    // learner then chooses the next task instead of playing.
+    // True when the current slot has its required plays (progress ≥ S × C): the learner then
+    // chooses the next task instead of playing. Plays are counted once heard, so the last
+    // required play has been heard when this turns true.
     bool isTaskOver(const QList<int> &sentenceCounts, PlayCounts counts) const;
 
     // Start the plan on day startDay: slots of earlier days are made complete (progress

@@ -7,7 +7,13 @@
 #include <QObject>
 #include <QString>
 
+#include <algorithm>
+#include <limits>
+
 namespace lirra {
+
+// A position in the form the control's commands take it: clamped into 0 .. 2^31 - 1 ms.
+constexpr qint32 toControlMs(qint64 ms) { return qint32(std::clamp<qint64>(ms, 0, std::numeric_limits<qint32>::max())); }
 
 class MultimediaControl : public QObject {
     Q_OBJECT

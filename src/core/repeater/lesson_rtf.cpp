@@ -1,5 +1,6 @@
 #include "core/repeater/lesson_rtf.h"
 
+#include "core/common/song_ti.h"
 #include "core/common/time_caption.h"
 #include "core/richtext/rich_document.h"
 #include "core/richtext/rtf_writer.h"
@@ -7,7 +8,6 @@
 namespace lirra {
 
 namespace {
-const QString LessonFont = QStringLiteral("宋体");
 constexpr int MarkHalfPoints = 18; // 9 pt
 constexpr int TextHalfPoints = 24; // 12 pt
 } // namespace
@@ -15,11 +15,11 @@ constexpr int TextHalfPoints = 24; // 12 pt
 QString lessonTextRtf(const QList<LessonSentence> &sentences, const QString &note)
 {
     TextFormat markFormat;
-    markFormat.fontName = LessonFont;
+    markFormat.fontName = SongTi;
     markFormat.halfPoints = MarkHalfPoints;
     markFormat.color = RgbColor{0, 0, 255};
     TextFormat textFormat;
-    textFormat.fontName = LessonFont;
+    textFormat.fontName = SongTi;
     textFormat.halfPoints = TextHalfPoints;
     RichDocument document;
     document.paragraphs.clear();

@@ -1,7 +1,6 @@
 #include "core/repeater/repeater_layout.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace lirra {
 
@@ -119,11 +118,6 @@ RepeaterLayout splitterDraggedLayout(RepeaterLayout l, int mouseXTwips)
     applyToolbar3Rule(l);
     layOutPanes(l);
     return l;
-}
-
-int pixelsFromTwips(int twips)
-{
-    return int(std::lround(twips / 15.0));
 }
 
 } // namespace lirra

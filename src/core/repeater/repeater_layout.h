@@ -55,7 +55,4 @@ RepeaterLayout treePaneLayout(RepeaterLayout layout, bool shown);
 // Its new left edge is clamped to at least 60 first and to at most W − 1000 last.
 RepeaterLayout splitterDraggedLayout(RepeaterLayout layout, int mouseXTwips);
 
-// Twips to pixels, the one conversion of the layout: 15 twips to a pixel, rounded.
-int pixelsFromTwips(int twips);
-
 } // namespace lirra

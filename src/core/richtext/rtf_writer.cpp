@@ -1,6 +1,7 @@
 #include "core/richtext/rtf_writer.h"
 
 #include "core/common/cp936_table.h"
+#include "core/common/song_ti.h"
 #include "core/richtext/ole_package.h"
 
 
@@ -60,7 +61,6 @@ private:
 
 void RtfWriter::collectTables()
 {
-    const QString defaultFont = QStringLiteral("宋体");
     auto addFont = [this](const QString &name, QStringView text) {
         for (Font &f : m_fonts) {
             if (f.name == name) {
@@ -73,14 +73,14 @@ void RtfWriter::collectTables()
     for (const RichParagraph &p : m_document.paragraphs) {
         for (const RichInline &item : p.inlines) {
             const TextFormat &f = item.format;
-            addFont(f.fontName.isEmpty() ? defaultFont : f.fontName,
+            addFont(f.fontName.isEmpty() ? SongTi : f.fontName,
                     item.kind == RichInline::Kind::Text ? QStringView(item.text) : QStringView());
             if (f.color && !m_colors.contains(*f.color))
                 m_colors.append(*f.color);
         }
     }
     if (m_fonts.isEmpty())
-        m_fonts.append({defaultFont, true});
+        m_fonts.append({SongTi, true});
 }
 
 int RtfWriter::fontIndex(const QString &name) const

@@ -1,5 +1,6 @@
 #include "gui/learner/caption_bar.h"
 
+#include "core/common/song_ti.h"
 #include "core/learner/caption_bar_geometry.h"
 
 #include <QCloseEvent>
@@ -13,10 +14,11 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace lirra {
 
 namespace {
-const QString SongTi = QStringLiteral("宋体");
 
 // The bar's background: a dark blue gradient with a light rim at the top.
 QPixmap barPicture(QSize size)
@@ -45,6 +47,14 @@ QLabel *lineLabel(QWidget *parent, const QString &name, const QString &accessibl
     label->setPalette(palette);
     label->setCursor(Qt::SizeAllCursor);
     return label;
+}
+
+// A line's box is 16 pixels high, less than the CJK face's line at 9 points: the label grows
+// about the box's middle to the font's height, so that j, g and y keep their descenders.
+void placeLine(QLabel *label, const QRect &box)
+{
+    const int height = std::max(box.height(), label->fontMetrics().height());
+    label->setGeometry(box.x(), box.y() + (box.height() - height) / 2, box.width(), height);
 }
 } // namespace
 
@@ -81,9 +91,9 @@ CaptionBar::CaptionBar()
     QFont upperFont(SongTi, 9);
     upperFont.setBold(true);
     m_upper->setFont(upperFont);
-    m_upper->setGeometry(toPixels(upperLineTwips()));
+    placeLine(m_upper, toPixels(upperLineTwips()));
     m_lower = lineLabel(this, QStringLiteral("Label2"), QStringLiteral("中文"), QColor(255, 255, 128));
-    m_lower->setGeometry(toPixels(lowerLineTwips()));
+    placeLine(m_lower, toPixels(lowerLineTwips()));
     for (QLabel *label : {m_upper, m_lower})
         label->installEventFilter(this);
 
@@ -117,7 +127,7 @@ void CaptionBar::setLowerLine(const QString &text)
 
 void CaptionBar::setHeightTwips(int twips)
 {
-    resize(width(), caption_bar::toPixels(twips));
+    resize(width(), toPixels(twips));
 }
 
 void CaptionBar::open()

@@ -1,6 +1,6 @@
 #include "gui/learner/learner_answer_box.h"
 
-#include "core/repeater/text_style_tables.h"
+#include "core/practice/text_style_tables.h"
 #include "gui/widgets/answer_box.h"
 #include "gui/widgets/rich_text_undo.h"
 #include "gui/widgets/text_style_commands.h"
@@ -116,6 +116,7 @@ void LearnerAnswerBox::showAnswer()
 {
     m_box->setFocus();
     m_englishLine->setVisible(!m_englishLine->isVisible());
+    emit answerShown(m_englishLine->isVisible());
     if (m_box->text().size() < 3)
         return;
     checkAnswer(CheckRule::SkipTyped);
@@ -131,6 +132,9 @@ void LearnerAnswerBox::checkAnswer(CheckRule rule)
 void LearnerAnswerBox::beginExercise(const QString &rtf)
 {
     m_undo->quietly([&] { m_box->setTextRtf(rtf); });
+    // The typing rules fill in an exercise's blanks; a lesson without an exercise text gets a free
+    // box the learner can write in.
+    m_box->setTypingRulesOn(!m_box->text().isEmpty());
     restartExercise();
 }
 
@@ -143,6 +147,7 @@ void LearnerAnswerBox::restartExercise()
 void LearnerAnswerBox::endExercise()
 {
     m_undo->setRecording(false);
+    m_box->setTypingRulesOn(true);
 }
 
 void LearnerAnswerBox::onTextChanged()

@@ -5,7 +5,7 @@
 // character enables "Lirra朗读" (Command6).
 
 #include "core/learner/learner_view.h"
-#include "core/repeater/answer_check.h"
+#include "core/practice/answer_check.h"
 
 #include <QObject>
 
@@ -27,8 +27,8 @@ public:
     LearnerAnswerBox(AnswerBox *box, QLabel *englishLine, QPushButton *answerButton, QPushButton *readAloudButton,
                      std::function<LearnerView()> view);
 
-    // "答案": focus to the box, the English line shown or hidden, and a check by the button's rule
-    // when the answer has at least 3 characters.
+    // "答案": focus to the box, the English line shown or hidden (answerShown), and a check by the
+    // button's rule when the answer has at least 3 characters.
     void showAnswer();
     void checkAnswer(CheckRule rule);
     // The box shows the exercise text; the undo restarts from it.
@@ -47,6 +47,9 @@ public:
     RichTextUndo *undo() const { return m_undo; }
     // Enables the menu's items as the ring and the selection allow (done before it opens).
     void prepareMenu();
+
+signals:
+    void answerShown(bool shown);
 
 private:
     void onTextChanged();

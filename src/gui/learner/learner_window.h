@@ -1,6 +1,8 @@
 #pragma once
-// The learner window ("goodgirl"): a thin view over LearnerSession. It binds the toolbar, the
-// three panels, the lists and the option controls to the session and draws what it reports.
+// The learner window ("goodgirl"): a thin view over LearnerSession. It holds the toolbar
+// (LearnerToolbar), the panels (LearnerListsPanel, LearnerTextPanel, LearnerOptionsPanel and the
+// hard-sentence review), the waveform strip (LearnerWaveStrip) and the caption bar, and places
+// them by the layout formulas; each part binds itself to the session.
 // F1, F2 and F8 to F10 reach the window whatever control has the focus, modifiers ignored.
 
 #include "core/common/app_paths.h"
@@ -23,26 +25,9 @@
 
 #include <QMainWindow>
 
-#include <array>
 #include <memory>
 
-class QAction;
-class QActionGroup;
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QSlider;
 class QStackedWidget;
-class QToolBar;
-class QTreeWidget;
 
 namespace lirra::gui {
 class MenuDecoration;
@@ -50,21 +35,14 @@ class MenuDecoration;
 
 namespace lirra {
 
-class ThreadPoolRunner;
-class ToolbarFrameLines;
-class VolumeSliderBinder;
-
-namespace gui {
-class AnswerBox;
-class LearnerAnswerBox;
-class RichTextBox;
-}
-
 class CaptionBar;
+class LearnerListsPanel;
+class LearnerOptionsPanel;
+class LearnerTextPanel;
+class LearnerToolbar;
+class LearnerWaveStrip;
 class StudyStats;
-class HardSentenceControls;
-class WaveView;
-class SentenceEditControls;
+class ThreadPoolRunner;
 
 // The media this window owns, made by the program's media factory.
 struct LearnerMedia {
@@ -74,6 +52,7 @@ struct LearnerMedia {
     std::unique_ptr<Mp3Decoder> decoder;                // the lesson sound's waveform copy
     std::unique_ptr<MultimediaControl> recordingControl; // MMControl2, the own voice
     FileDialogPort *dialogs = nullptr;                   // "导出字幕"; null: the desktop's own
+    Clock *clock = nullptr;                              // null: the system's
 };
 
 class LearnerWindow : public QMainWindow {
@@ -85,6 +64,9 @@ public:
 
     // Window load after the window is shown: volume sliders, course, settings, today's task.
     void load();
+    // A second start asked for the learner: the window comes back, also from behind the caption
+    // bar (which closes) or from the task bar.
+    void bringBack();
 
     LearnerSession &session() { return *m_session; }
     // The decoration of this window's pop-up menus (on from load to close).
@@ -92,41 +74,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void buildToolbar();
-    QWidget *buildListsPanel();
-    QWidget *buildTextPanel();
-    QWidget *buildOptionsPanel();
     void bindSession();
     void setUpVolumeSliders();
-
     void refreshState();
-    void refreshLines();
-    void refreshLessonList();
-    void refreshSentenceLists();
-    void selectSentenceRow(int row);
-    void updateLearned(int lessonRow, int sentenceRow);
-    void refreshAnswer();
-    void layoutTextPanel();
     void refreshMiniLines();
     void showFromCaptionBar();
-
-    // The strip and the layout.
-    void buildStrip(QWidget *client);
-    void bindWaveforms();
-    void applyWaveOptions();
     void layOutWindow();
-    void layOutToolbar(const learner_layout::Layout &layout);
     learner_layout::Input layoutInput() const;
-    void redrawLessonWave();
-    void redrawOwnVoice();
-    void refreshOwnVoiceButtons();
-    void openRecordingSource();
-    bool dragSplitter(QEvent *event);
 
     const AppPaths &m_paths;
     const SettingsStore &m_settings;
@@ -136,61 +94,28 @@ private:
     std::unique_ptr<FileDialogPort> m_ownDialogs;
     // Every dialog of the window, opening in the folder last used.
     std::unique_ptr<RememberedFolderDialogs> m_dialogs;
-    QComboBox *m_speedCombo = nullptr;
     std::unique_ptr<ThreadPoolRunner> m_waveRunner; // outlives the session, whose reads it runs
     QtTimerFactory m_timers;
-    SystemClock m_clock;
+    SystemClock m_systemClock;
+    Clock &m_clock;
     SystemTimeOfDay m_timeOfDay;
     StdRandomSource m_random;
     std::unique_ptr<LearnerSession> m_session;
     std::unique_ptr<StudyStats> m_stats; // the study log and "学习统计"; uses the session
     SystemWallClock m_wallClock;
     std::unique_ptr<LearnerHardSentences> m_hardSentences; // after the session, which it uses
-    HardSentenceControls *m_hardControls = nullptr;
     std::unique_ptr<clsVolume> m_volume;
     gui::MenuDecoration *m_menuDecoration = nullptr;
 
-    QToolBar *m_toolbar = nullptr;
-    QActionGroup *m_viewGroup = nullptr;
-    VolumeSliderBinder *m_volumeSliders = nullptr;
-    QSlider *m_speakerSlider = nullptr;
-    QSlider *m_micSlider = nullptr;
-    ToolbarFrameLines *m_toolbarLines = nullptr;
+    LearnerToolbar *m_toolbar = nullptr;
     QStackedWidget *m_panels = nullptr;
-    WaveView *m_playbackView = nullptr;  // Picture4
-    WaveView *m_recordingView = nullptr; // Picture6
-    QLabel *m_recordingLabel = nullptr;  // Label9
-    QCheckBox *m_playbackWaveCheck = nullptr;  // Check3
-    QCheckBox *m_recordingWaveCheck = nullptr; // Check1
-    QFrame *m_splitter = nullptr;              // picSplit
+    LearnerListsPanel *m_listsPanel = nullptr;     // Picture1
+    LearnerTextPanel *m_textPanel = nullptr;       // Picture2
+    LearnerOptionsPanel *m_optionsPanel = nullptr; // Picture3
+    LearnerWaveStrip *m_waveStrip = nullptr;       // Picture4, Picture6
     int m_splitterLeftTwips = learner_layout::FirstSplitterLeftTwips;
-    QWidget *m_listsPanel = nullptr;
-    QWidget *m_textPanel = nullptr;
-    QWidget *m_optionsPanel = nullptr;
-    QListWidget *m_courseList = nullptr;
-    QTreeWidget *m_lessonList = nullptr;
-    QTreeWidget *m_sentenceList = nullptr;
-    QTreeWidget *m_deletedList = nullptr;
-    QPlainTextEdit *m_sentenceText = nullptr;
-    SentenceEditControls *m_editControls = nullptr; // Command1(0..4), Command7(0..3), Label8(0..1)
-    QLabel *m_englishLine = nullptr;
-    QLabel *m_chineseLine = nullptr;
-    gui::AnswerBox *m_answerBox = nullptr;
-    gui::LearnerAnswerBox *m_answer = nullptr;
-    QFrame *m_thinLine = nullptr;
-    QPushButton *m_answerButton = nullptr;
-    QPushButton *m_readAloudButton = nullptr;
-    QButtonGroup *m_studyMode = nullptr;
-    QLineEdit *m_startDay = nullptr;
-    QPushButton *m_changeStartDay = nullptr;
-    QComboBox *m_planCounts[2] = {nullptr, nullptr};
-    QCheckBox *m_checks[4] = {nullptr, nullptr, nullptr, nullptr};
     std::unique_ptr<CaptionBar> m_captionBar; // goodgirl22, no parent
     bool m_closing = false;
-    QComboBox *m_plays = nullptr;
-    QComboBox *m_pause = nullptr;
-    QButtonGroup *m_order = nullptr;
-    std::array<QGroupBox *, 3> m_optionFrames{}; // "学习模式", "选项设置", "播放顺序"
 };
 
 } // namespace lirra

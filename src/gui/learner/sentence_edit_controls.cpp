@@ -2,7 +2,6 @@
 
 #include "core/learner/learner_session.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,7 +15,7 @@ const QString ArrowToolTip = QStringLiteral("调整当前句子的声音位置�
 
 SentenceEditControls::SentenceEditControls(LearnerSession &session, QPlainTextEdit *sentenceText,
                                            QTreeWidget *deletedList, QWidget *parent)
-    : QObject(parent), m_session(session), m_sentenceText(sentenceText), m_parent(parent)
+    : QObject(parent), m_session(session), m_sentenceText(sentenceText)
 {
     const QString editCaptions[] = {QStringLiteral("↓删除"), QStringLiteral("↑恢复"), QStringLiteral("保存修改"),
                                     QStringLiteral("拆分"), QStringLiteral("合并")};
@@ -56,8 +55,11 @@ SentenceEditControls::SentenceEditControls(LearnerSession &session, QPlainTextEd
         label->setAlignment(Qt::AlignCenter);
         m_shift[i] = label;
     }
-    connect(deletedList, &QTreeWidget::itemClicked, this,
-            [this, deletedList](QTreeWidgetItem *item) { m_session.chooseDeletedSentence(deletedList->indexOfTopLevelItem(item)); });
+    // The current row, however it was reached, is the one "↑恢复" restores.
+    connect(deletedList, &QTreeWidget::currentItemChanged, this, [this, deletedList](QTreeWidgetItem *item) {
+        if (item)
+            m_session.chooseDeletedSentence(deletedList->indexOfTopLevelItem(item));
+    });
     connect(&m_session, &LearnerSession::boundaryShiftChanged, this, &SentenceEditControls::refreshShift);
 }
 
@@ -65,26 +67,6 @@ void SentenceEditControls::refreshShift()
 {
     m_shift[0]->setText(QString::number(m_session.startShiftTenths()));
     m_shift[1]->setText(QString::number(m_session.endShiftTenths()));
-}
-
-void SentenceEditControls::arrangeInRow()
-{
-    auto *row = new QHBoxLayout(m_parent);
-    row->setContentsMargins(0, 2, 0, 2);
-    row->addWidget(m_edit[0]);
-    row->addWidget(m_edit[1]);
-    row->addStretch(1);
-    row->addWidget(m_shift[0]);
-    for (QPushButton *arrow : m_arrows) {
-        arrow->setFixedWidth(arrow->fontMetrics().horizontalAdvance(QStringLiteral("←")) + 24);
-        row->addWidget(arrow);
-    }
-    row->addWidget(m_shift[1]);
-    for (QLabel *label : m_shift)
-        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("-000")) + 8);
-    row->addStretch(1);
-    for (int i = 2; i < 5; ++i)
-        row->addWidget(m_edit[i]);
 }
 
 } // namespace lirra

@@ -30,16 +30,11 @@ public:
     QPushButton *arrowButton(int index) const { return m_arrows.at(index); }
     QLabel *shiftLabel(int index) const { return m_shift.at(index); }
 
-    // Lines the controls up in one row in their parent: delete and restore, the start label, the
-    // four arrows, the end label, then save, split and merge.
-    void arrangeInRow();
-
 private:
     void refreshShift();
 
     LearnerSession &m_session;
     QPlainTextEdit *m_sentenceText;
-    QWidget *m_parent;
     std::array<QPushButton *, 5> m_edit{};
     std::array<QPushButton *, 4> m_arrows{};
     std::array<QLabel *, 2> m_shift{};

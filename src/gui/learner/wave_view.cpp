@@ -8,9 +8,6 @@
 namespace lirra {
 
 namespace {
-using learner_layout::toPixels;
-using learner_layout::TwipsPerPixel;
-
 const QColor Green(0, 255, 0);
 const QColor Yellow(255, 255, 0);
 } // namespace
@@ -23,8 +20,6 @@ WaveView::WaveView(const QString &objectName, const QString &imageName, const QS
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::PointingHandCursor);
 }
-
-int WaveView::widthTwips() const { return width() * TwipsPerPixel; }
 
 void WaveView::drawColumns(const QList<waveform::WaveColumn> &columns)
 {

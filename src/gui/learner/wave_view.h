@@ -24,7 +24,6 @@ public:
     void setMarks(const waveform::WaveMarks &marks);
     const QImage &image() const { return m_image; }
     const QString &imageName() const { return m_imageName; }
-    int widthTwips() const;
 
 signals:
     void pressed(bool rightButton, int xTwips);

@@ -1,5 +1,6 @@
 #include "gui/recorder/recorder_settings_dialog.h"
 
+#include "core/common/twips.h"
 #include "core/recorder/recorder_texts.h"
 
 #include "core/recorder/recorder_session.h"
@@ -16,7 +17,6 @@
 namespace lirra {
 
 namespace {
-constexpr int TwipsPerPixel = 15;
 
 QGroupBox *frame(const char *name, const QString &title)
 {
@@ -112,8 +112,8 @@ RecorderSettingsDialog::RecorderSettingsDialog(RecorderSession &session, std::fu
 
     setWindowFlag(Qt::WindowStaysOnTopHint);
     refresh();
-    const QSize twipsSize(6135 / TwipsPerPixel, 3795 / TwipsPerPixel);
-    resize(twipsSize.expandedTo(sizeHint()));
+    const QSize designed(toPixels(6135), toPixels(3795));
+    resize(designed.expandedTo(sizeHint()));
 }
 
 QRadioButton *RecorderSettingsDialog::option(QGroupBox *frame, const char *name, const QString &caption)

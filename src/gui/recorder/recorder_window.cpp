@@ -1,5 +1,6 @@
 #include "gui/recorder/recorder_window.h"
 
+#include "core/common/twips.h"
 #include "core/recorder/recorder_texts.h"
 
 #include "gui/recorder/input_dialog_box.h"
@@ -22,17 +23,10 @@
 namespace lirra {
 
 namespace {
-constexpr int TwipsPerPixel = 15;
 constexpr int Margin = 4;
 constexpr int ButtonWidth = 34, ButtonGap = 1, ButtonHeight = 24;
 constexpr int Command1Size = 20;
 constexpr int SliderHeight = 22;
-
-QRect toPixels(const QRect &twips)
-{
-    return {twips.x() / TwipsPerPixel, twips.y() / TwipsPerPixel, twips.width() / TwipsPerPixel,
-            twips.height() / TwipsPerPixel};
-}
 
 class NullCommands : public CommandStringPort {
 public:
@@ -246,7 +240,7 @@ void RecorderWindow::applyLayout()
 void RecorderWindow::layoutControls()
 {
     const bool compact = m_layout.compact;
-    const QPoint c1 = m_layout.command1Twips / TwipsPerPixel;
+    const QPoint c1 = toPixels(m_layout.command1Twips);
     if (compact) {
         m_command3->setGeometry(2, 3, 38, ButtonHeight);
         m_command2->setGeometry(41, 3, 38, ButtonHeight);

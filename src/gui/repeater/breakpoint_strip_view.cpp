@@ -1,5 +1,6 @@
 #include "gui/repeater/breakpoint_strip_view.h"
 
+#include "core/common/twips.h"
 #include "core/repeater/breakpoint_strip.h"
 #include "gui/repeater/marker_label.h"
 
@@ -8,15 +9,6 @@
 #include <QTimer>
 
 namespace lirra::gui {
-
-namespace {
-
-int pixels(double twips)
-{
-    return int(std::lround(twips / 15.0));
-}
-
-} // namespace
 
 BreakpointStripView::BreakpointStripView(QWidget *parent) : QFrame(parent)
 {
@@ -80,8 +72,8 @@ void BreakpointStripView::placeMarker(qsizetype index)
 {
     MarkerLabel *marker = m_markers.at(index);
     const RepeaterController::Marker &wanted = m_wantedMarkers.at(index);
-    marker->setGeometry(pixels(wanted.leftTwips), pixels(MarkerTopTwips), pixels(MarkerWidthTwips),
-                        pixels(MarkerHeightTwips));
+    marker->setGeometry(toPixels(wanted.leftTwips), toPixels(MarkerTopTwips), toPixels(MarkerWidthTwips),
+                        toPixels(MarkerHeightTwips));
     marker->setSelectedColour(wanted.selected);
     marker->show();
 }
@@ -95,8 +87,8 @@ void BreakpointStripView::render()
     QPainter painter(&m_image);
     painter.setPen(QColor(0, 255, 0));
     for (const WaveformLine &line : m_lines) {
-        const double x = line.xTwips / 15.0;
-        painter.drawLine(QPointF(x, line.bottomTwips / 15.0), QPointF(x, line.topTwips / 15.0));
+        const double x = line.xTwips / double(TwipsPerPixel);
+        painter.drawLine(QPointF(x, line.bottomTwips / double(TwipsPerPixel)), QPointF(x, line.topTwips / double(TwipsPerPixel)));
     }
 }
 
@@ -109,7 +101,7 @@ void BreakpointStripView::paintEvent(QPaintEvent *)
 void BreakpointStripView::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
-    m_line4->setGeometry(0, pixels(StripCentreTwips), width(), 1);
+    m_line4->setGeometry(0, toPixels(StripCentreTwips), width(), 1);
     render();
 }
 
@@ -118,7 +110,7 @@ void BreakpointStripView::mousePressEvent(QMouseEvent *event)
     const bool add = event->button() == Qt::RightButton
                      || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier));
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
-        emit pressed(event->position().x() * 15.0, add);
+        emit pressed(event->position().x() * TwipsPerPixel, add);
     event->accept();
 }
 

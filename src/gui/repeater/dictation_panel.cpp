@@ -1,5 +1,7 @@
 #include "gui/repeater/dictation_panel.h"
 
+#include "core/common/song_ti.h"
+#include "core/common/twips.h"
 #include "core/repeater/repeater_layout.h"
 #include "gui/widgets/answer_box.h"
 
@@ -44,7 +46,7 @@ DictationPanel::DictationPanel(QFrame *frame) : QObject(frame), m_frame(frame)
     QPalette darkRed = m_hint->palette();
     darkRed.setColor(QPalette::WindowText, QColor(192, 0, 0));
     m_hint->setPalette(darkRed);
-    QFont hintFont(QStringLiteral("宋体"));
+    QFont hintFont(SongTi);
     hintFont.setPointSizeF(14.25);
     hintFont.setBold(true);
     m_hint->setFont(hintFont);
@@ -56,7 +58,7 @@ DictationPanel::DictationPanel(QFrame *frame) : QObject(frame), m_frame(frame)
     m_typing->setLineWrapMode(QTextEdit::NoWrap);
     m_typing->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_typing->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QFont typingFont(QStringLiteral("宋体"));
+    QFont typingFont(SongTi);
     typingFont.setPointSize(14);
     m_typing->document()->setDefaultFont(typingFont);
     m_typing->setReferenceLength([this] { return int(m_prompt.answer.size()); });
@@ -112,8 +114,8 @@ void DictationPanel::checkDictation(CheckRule rule)
 void DictationPanel::layoutControls()
 {
     const int width = m_frame->width();
-    const int promptWidth = std::min(pixelsFromTwips(PromptWidthTwips), std::max(0, width - pixelsFromTwips(120)));
-    const int left = std::max(0, (width - promptWidth) / 2 + pixelsFromTwips(60));
+    const int promptWidth = std::min(toPixels(PromptWidthTwips), std::max(0, width - toPixels(120)));
+    const int left = std::max(0, (width - promptWidth) / 2 + toPixels(60));
     const int answerHeight = std::max(m_answer->sizeHint().height(), 24);
     const int hintHeight = std::max(m_hint->sizeHint().height(), 24);
     const int typingHeight = QFontMetrics(m_typing->document()->defaultFont()).height() + 12;
@@ -122,12 +124,12 @@ void DictationPanel::layoutControls()
     y += answerHeight + 6;
     m_hint->setGeometry(left, y, promptWidth, hintHeight);
     y += hintHeight + 6;
-    m_line->setGeometry(left, y, pixelsFromTwips(PromptWidthTwips), 2);
+    m_line->setGeometry(left, y, toPixels(PromptWidthTwips), 2);
     y += 8;
     m_typing->setGeometry(left, y, promptWidth, typingHeight);
     y += typingHeight + 8;
     const QSize button = m_button->sizeHint().expandedTo(QSize(80, 26));
-    m_button->setGeometry(std::max(0, std::min(left + promptWidth - pixelsFromTwips(600), width - button.width() - 4)), y,
+    m_button->setGeometry(std::max(0, std::min(left + promptWidth - toPixels(600), width - button.width() - 4)), y,
                           button.width(), button.height());
 }
 

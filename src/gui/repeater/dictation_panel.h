@@ -5,7 +5,7 @@
 // answer's letter at a typed space, "答案" shows or hides the answer line and checks skipping the
 // typed space.
 
-#include "core/repeater/answer_check.h"
+#include "core/practice/answer_check.h"
 #include "core/repeater/dictation_prompt.h"
 
 #include <QObject>

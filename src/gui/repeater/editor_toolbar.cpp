@@ -1,10 +1,11 @@
 #include "gui/repeater/editor_toolbar.h"
 
+#include "core/common/song_ti.h"
 #include "gui/common/toolbar_action.h"
 
 #include "core/common/file_dialog_port.h"
 #include "core/repeater/font_menus.h"
-#include "core/repeater/text_style_tables.h"
+#include "core/practice/text_style_tables.h"
 #include "gui/repeater/color_palette.h"
 #include "gui/widgets/rich_text_box.h"
 #include "gui/widgets/rich_text_undo.h"
@@ -155,7 +156,7 @@ void EditorToolbar::clicked(const QString &key)
     else if (key == QStringLiteral("字体颜色"))
         action(key)->toggle();
     else if (key == QStringLiteral("字体"))
-        m_undo->group([e] { e->setSelectionFontName(QStringLiteral("宋体")); });
+        m_undo->group([e] { e->setSelectionFontName(SongTi); });
     else if (key == QStringLiteral("英文字体"))
         m_undo->group([e] { e->setSelectionFontName(QStringLiteral("Arial")); });
     else if (key == QStringLiteral("字号"))

@@ -1,5 +1,7 @@
 #include "gui/repeater/marker_label.h"
 
+#include "core/common/twips.h"
+
 #include <QMouseEvent>
 
 namespace lirra::gui {
@@ -37,7 +39,7 @@ void MarkerLabel::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
     if (event->buttons() & Qt::LeftButton)
-        emit dragged(m_number, event->position().x() * 15.0);
+        emit dragged(m_number, event->position().x() * TwipsPerPixel);
 }
 
 void MarkerLabel::mouseReleaseEvent(QMouseEvent *event)

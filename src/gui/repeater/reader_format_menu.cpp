@@ -1,6 +1,6 @@
 #include "gui/repeater/reader_format_menu.h"
 
-#include "core/repeater/text_style_tables.h"
+#include "core/practice/text_style_tables.h"
 #include "gui/widgets/rich_text_box.h"
 #include "gui/widgets/text_style_commands.h"
 

@@ -1,6 +1,9 @@
 #include "gui/repeater/repeater_window.h"
 
+#include "core/common/song_ti.h"
+#include "core/common/twips.h"
 #include "core/repeater/video_window_geometry.h"
+#include "gui/common/key_preview_filter.h"
 #include "gui/common/toolbar_action.h"
 #include "gui/common/toolbar_overflow_names.h"
 #include "gui/recorder/recorder_window.h"
@@ -16,7 +19,7 @@
 #include "gui/repeater/library_tree_icons.h"
 #include "gui/repeater/library_tree_view.h"
 #include "gui/repeater/point_translation_tip.h"
-#include "gui/repeater/splitter_bar.h"
+#include "gui/common/splitter_bar.h"
 #include "gui/repeater/video_window.h"
 #include "gui/repeater/wait_window.h"
 #include "gui/widgets/desktop_file_dialogs.h"
@@ -107,8 +110,8 @@ const QString CompactToolBar =
 
 QRect pixelRect(const TwipsRect &r)
 {
-    return QRect(pixelsFromTwips(r.left), pixelsFromTwips(r.top), std::max(0, pixelsFromTwips(r.width)),
-                 std::max(0, pixelsFromTwips(r.height)));
+    return QRect(toPixels(r.left), toPixels(r.top), std::max(0, toPixels(r.width)),
+                 std::max(0, toPixels(r.height)));
 }
 
 QFrame *newFrame(QWidget *parent, const char *name, const QString &accessibleName)
@@ -136,7 +139,7 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
 {
     setObjectName(QStringLiteral("bofang"));
     setWindowTitle(RepeaterController::windowTitleBase());
-    QFont font(QStringLiteral("宋体"), 9);
+    QFont font(SongTi, 9);
     font.setBold(true);
     setFont(font);
 
@@ -204,7 +207,11 @@ RepeaterWindow::RepeaterWindow(const AppPaths &paths, const SettingsStore &setti
                 [this](const QString &name, const QByteArray &data) { m_attachments->open(name, data); });
     bindController();
     bindPlayback();
-    qApp->installEventFilter(this);
+    // F8 to F12, whatever the modifiers, reach the controller before the focused control.
+    new gui::KeyPreviewFilter(
+        this, {Qt::Key_F8, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12},
+        [this](int key) { m_controller->functionKeyPressed(key - Qt::Key_F8 + 8); },
+        [this](QChar speed) { m_controller->speedKeyPressed(speed); });
     m_pointTranslation = new gui::PointTranslationTip(paths, settings, *m_messages, ports.dictionary, ports.dictionaryLoader, check1,
                                                       mainAction(QStringLiteral("指译")), m_reader, this);
     connect(m_textMouse, &gui::LessonTextMouse::moved, m_pointTranslation, &gui::PointTranslationTip::pointerMoved);
@@ -471,40 +478,6 @@ void RepeaterWindow::bindPlayback()
     connect(m_picture5, &gui::BreakpointStripView::markerReleased, c, &RepeaterController::markerReleased);
 }
 
-bool RepeaterWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-        return QMainWindow::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (event->type() == QEvent::KeyPress && speedKey(watched, key))
-        return true;
-    if (key->key() < Qt::Key_F8 || key->key() > Qt::Key_F12)
-        return QMainWindow::eventFilter(watched, event);
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != this)
-        return QMainWindow::eventFilter(watched, event);
-    if (event->type() == QEvent::ShortcutOverride) {
-        // Claimed here, so no shortcut of a child takes it first.
-        event->accept();
-        return true;
-    }
-    if (!key->isAutoRepeat())
-        m_controller->functionKeyPressed(key->key() - Qt::Key_F8 + 8);
-    return true;
-}
-
-bool RepeaterWindow::speedKey(QObject *watched, QKeyEvent *key)
-{
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != this)
-        return false;
-    const QChar speed = gui::speedKeyOf(key, widget);
-    if (speed.isNull())
-        return false;
-    m_controller->speedKeyPressed(speed);
-    return true;
-}
-
 void RepeaterWindow::showSelection(qsizetype position)
 {
     const QModelIndex index = m_model->indexOf(position);
@@ -549,10 +522,10 @@ void RepeaterWindow::showEditMode(bool on)
 void RepeaterWindow::applyLayout()
 {
     const RepeaterLayout &l = m_layout;
-    m_picture1->setGeometry(0, 0, std::max(0, pixelsFromTwips(l.toolbar4.width)) + 8, pixelsFromTwips(l.toolbar4.height));
-    m_toolbar4->setGeometry(0, 0, std::max(0, pixelsFromTwips(l.speakerSliderLeft) - 4), pixelsFromTwips(l.toolbar4.height));
-    m_speakerSlider->setGeometry(pixelsFromTwips(l.speakerSliderLeft), 2, 20, pixelsFromTwips(l.toolbar4.height) - 4);
-    m_micSlider->setGeometry(pixelsFromTwips(l.micSliderLeft), 2, 20, pixelsFromTwips(l.toolbar4.height) - 4);
+    m_picture1->setGeometry(0, 0, std::max(0, toPixels(l.toolbar4.width)) + 8, toPixels(l.toolbar4.height));
+    m_toolbar4->setGeometry(0, 0, std::max(0, toPixels(l.speakerSliderLeft) - 4), toPixels(l.toolbar4.height));
+    m_speakerSlider->setGeometry(toPixels(l.speakerSliderLeft), 2, 20, toPixels(l.toolbar4.height) - 4);
+    m_micSlider->setGeometry(toPixels(l.micSliderLeft), 2, 20, toPixels(l.toolbar4.height) - 4);
     m_picture4->setGeometry(pixelRect(l.picture4));
     m_picture5->setGeometry(pixelRect(l.picture5));
     m_positionSlider->setGeometry(0, 0, m_picture4->width(), m_picture4->height());
@@ -606,7 +579,7 @@ void RepeaterWindow::resizeEvent(QResizeEvent *event)
     const QRect outer = frameGeometry();
     // The status line takes its height from the bottom of the window's layout.
     const int statusHeight = statusBar()->isVisible() ? statusBar()->height() : 0;
-    m_layout = resizedLayout(m_layout, outer.width() * 15, (outer.height() - statusHeight) * 15);
+    m_layout = resizedLayout(m_layout, toTwips(outer.width()), toTwips(outer.height() - statusHeight));
     applyLayout();
 }
 

@@ -110,17 +110,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    // Key preview: F8 to F12 reach the controller before the focused control, whatever the
-    // modifiers.
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildMainToolbar(QWidget *strip);
     void buildSpeedControls();
-    // "[", "]" and the backslash change the speed unless a text box that takes typing has the
-    // focus; true when the key was taken.
-    bool speedKey(QObject *watched, QKeyEvent *key);
     void buildTreePane();
     void buildTextPane();
     void buildEditorToolbar();

@@ -1,5 +1,6 @@
 #include "gui/repeater/video_window.h"
 
+#include "core/common/twips.h"
 #include "core/repeater/video_window_geometry.h"
 
 #include <QCoreApplication>
@@ -82,13 +83,13 @@ VideoWindow::VideoWindow(QWidget *surface, QWidget *parent)
 
 bool VideoWindow::showFor(QSize clipPixels, const QRect &screenPixels)
 {
-    const std::optional<TwipsRect> twips = videoWindowRect(clipPixels, screenPixels.size() * 15);
+    const std::optional<TwipsRect> twips = videoWindowRect(clipPixels, screenPixels.size() * TwipsPerPixel);
     if (!twips)
         return false;
     m_label1->setText(QStringLiteral("0"));
     const QSize player = videoPlayerSizeTwips(QSize(twips->width, twips->height));
-    resize(pixelsFromTwips(player.width()), pixelsFromTwips(player.height()));
-    move(screenPixels.left() + pixelsFromTwips(twips->left), screenPixels.top() + pixelsFromTwips(twips->top));
+    resize(toPixels(player.width()), toPixels(player.height()));
+    move(screenPixels.left() + toPixels(twips->left), screenPixels.top() + toPixels(twips->top));
     show();
     raise();
     return true;

@@ -1,13 +1,13 @@
 #pragma once
 // A rich-text box that takes typed characters only under the answer typing rules (see
-// core/repeater/answer_typing.h): keys, input-method commits and Enter all go through them.
+// core/practice/answer_typing.h): keys, input-method commits and Enter all go through them.
 // Keys without a character (arrows, Home, End, Delete) move and delete as usual.
 //
 // The box has no undo of its own and no default context menu; Enter emits checkRequested(), and
 // the owner checks and calls applyCheck() before the caret is placed.
 
-#include "core/repeater/answer_check.h"
-#include "core/repeater/answer_typing.h"
+#include "core/practice/answer_check.h"
+#include "core/practice/answer_typing.h"
 #include "gui/widgets/rich_text_box.h"
 
 #include <functional>

@@ -1,6 +1,8 @@
 #include "gui/widgets/rich_text_box.h"
 
+#include "core/common/song_ti.h"
 #include "core/common/atomic_file.h"
+#include "core/common/twips.h"
 #include "core/richtext/rtf_reader.h"
 #include "core/richtext/rtf_writer.h"
 #include "gui/widgets/text_document_conversion.h"
@@ -20,14 +22,13 @@ namespace lirra::gui {
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 
 } // namespace
 
 RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
 {
     setAcceptRichText(true);
-    document()->setDefaultFont(QFont(QStringLiteral("宋体"), 9));
+    document()->setDefaultFont(QFont(SongTi, 9));
 }
 
 QString RichTextBox::textRtf() const { return writeRtf(richDocument()); }
@@ -350,8 +351,8 @@ bool RichTextBox::insertPicture(const QString &path)
     }
     picture.widthPx = image.width();
     picture.heightPx = image.height();
-    picture.widthTwips = image.width() * TwipsPerPixel;
-    picture.heightTwips = image.height() * TwipsPerPixel;
+    picture.widthTwips = toTwips(image.width());
+    picture.heightTwips = toTwips(image.height());
     QTextCursor c = textCursor();
     QTextImageFormat f = pictureFormat(document(), picture);
     f.merge(c.charFormat());

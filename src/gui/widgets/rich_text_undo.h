@@ -11,7 +11,7 @@
 // (quietly(), recording off) only mark the copy as out of date; it is read again in full when next
 // needed.
 
-#include "core/repeater/undo_ring.h"
+#include "core/practice/undo_ring.h"
 
 #include <QObject>
 

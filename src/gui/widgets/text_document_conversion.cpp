@@ -1,5 +1,7 @@
 #include "gui/widgets/text_document_conversion.h"
 
+#include "core/common/twips.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QFileInfo>
@@ -21,7 +23,6 @@ namespace {
 
 constexpr int PictureProperty = QTextFormat::UserProperty + 1;
 constexpr int ObjectProperty = QTextFormat::UserProperty + 2;
-constexpr int TwipsPerPixel = 15;
 
 int nextResourceNumber()
 {
@@ -103,8 +104,8 @@ QImage imageOfPicture(const RichPicture &picture)
 QTextImageFormat pictureFormat(QTextDocument *document, const RichPicture &picture)
 {
     QImage image = imageOfPicture(picture);
-    int widthPx = picture.widthTwips > 0 ? picture.widthTwips / TwipsPerPixel : image.width();
-    int heightPx = picture.heightTwips > 0 ? picture.heightTwips / TwipsPerPixel : image.height();
+    int widthPx = picture.widthTwips > 0 ? toPixels(picture.widthTwips) : image.width();
+    int heightPx = picture.heightTwips > 0 ? toPixels(picture.heightTwips) : image.height();
     if (image.isNull()) {
         if (widthPx <= 0)
             widthPx = picture.widthPx > 0 ? picture.widthPx : 64;

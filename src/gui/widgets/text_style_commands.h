@@ -2,7 +2,7 @@
 // Format and clipboard commands on a rich-text box's selection, shared by the repeater's editor
 // toolbar and reader menu and by the learner's exercise menu.
 
-#include "core/repeater/text_style_tables.h"
+#include "core/practice/text_style_tables.h"
 
 #include <QColor>
 

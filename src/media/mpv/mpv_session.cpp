@@ -14,6 +14,8 @@ void wakeup(void *context)
     QMetaObject::invokeMethod(session, &MpvSession::drainEvents, Qt::QueuedConnection);
 }
 
+const QString DesktopAudioOutputs = QStringLiteral("pipewire,pulse,alsa,jack");
+
 // The reply id of the session's own requests; callers' ids travel beside them.
 constexpr quint64 RequestReplyId = 0x5e55105e55105e55ULL;
 
@@ -24,6 +26,9 @@ QMap<QString, QString> MpvSession::playerOptions(const QMap<QString, QString> &s
 {
     QMap<QString, QString> options{
         {QStringLiteral("vo"), QStringLiteral("null")},
+        // Never SDL: the program owns SDL's audio subsystem itself (takes, speech, MIDI), and two
+        // owners shutting it down at once deadlock. Without any of these, sound goes nowhere.
+        {QStringLiteral("ao"), DesktopAudioOutputs},
         {QStringLiteral("audio-fallback-to-null"), QStringLiteral("yes")},
         {QStringLiteral("idle"), QStringLiteral("yes")},
         {QStringLiteral("keep-open"), QStringLiteral("yes")},

@@ -51,14 +51,16 @@ private slots:
     {
         QTest::addColumn<QString>("running");
         QTest::addColumn<bool>("soleAllowed");
-        QTest::newRow("nothing runs") << "" << true;
-        QTest::newRow("a repeater runs") << "instance" << false;
-        QTest::newRow("a learner runs") << "sole" << false;
+        QTest::addColumn<bool>("learnerRuns");
+        QTest::newRow("nothing runs") << "" << true << false;
+        QTest::newRow("a repeater runs") << "instance" << false << false;
+        QTest::newRow("a learner runs") << "sole" << false << true;
     }
     void learnerStartSeesAnyRunningInstance()
     {
         QFETCH(QString, running);
         QFETCH(bool, soleAllowed);
+        QFETCH(bool, learnerRuns);
         QTemporaryDir dir;
         std::unique_ptr<OtherInstance> other;
         if (!running.isEmpty()) {
@@ -67,8 +69,13 @@ private slots:
         }
         // A launcher sees the same without registering anything.
         QCOMPARE(InstanceGuard(dir.path()).anyInstanceRuns(), !soleAllowed);
+        // Only a learner is asked to show itself by a second start.
+        QCOMPARE(InstanceGuard(dir.path()).soleInstanceRuns(), learnerRuns);
         InstanceGuard guard(dir.path());
         QCOMPARE(guard.registerSoleInstance(), soleAllowed);
+        // What this guard holds itself is no other learner.
+        if (soleAllowed)
+            QVERIFY(!guard.soleInstanceRuns());
         // A repeater start is never refused.
         InstanceGuard repeater(dir.path());
         QVERIFY(repeater.registerInstance());

@@ -205,6 +205,25 @@ private slots:
         QCOMPARE(h.hard->store().queue().size(), 2); // kept, in case the edit is undone
     }
 
+    // Another course chosen in the list ends a review: it opens the new course, not the lesson of
+    // the old one that was open before the review.
+    void choosingAnotherCourseEndsTheReview()
+    {
+        HardRig h;
+        h.rig.writeCourse(u"课本二"_qs, courseOf({2}));
+        h.start();
+        h.toggle(0, 1);
+        h.hard->startReview();
+        QVERIFY(h.hard->reviewing());
+        LearnerSession &s = *h.rig.session;
+        s.chooseCourse(int(s.courseFiles().indexOf(u"课本二.yin"_qs)));
+        QVERIFY(!h.hard->reviewing());
+        QCOMPARE(s.courseName(), u"课本二"_qs);
+        QCOMPARE(s.panel(), LearnerPanel::Lists);
+        QCOMPARE(s.sentenceRows().size(), 2);
+        QCOMPARE(h.hard->status(), QString());
+    }
+
     void failingOutsideTheReviewDoesNothing()
     {
         HardRig h;

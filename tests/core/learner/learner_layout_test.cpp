@@ -164,37 +164,43 @@ private slots:
         QTest::addColumn<QSize>("client");
         QTest::addColumn<AnswerPlace>("place");
         QTest::addColumn<QRect>("answerBox");
+        QTest::addColumn<QRect>("line1");
+        QTest::addColumn<QRect>("command2"); // "答案"; "Lirra朗读" stands 1000 twips left of it
         QTest::newRow("dictation: 4600 down, one line of text high")
-            << QSize(1000, 700) << AnswerPlace::Dictation << QRect(2022, 4600, 11000, 390);
-        // 8805-twip panel: from 100 to the panel height - 250, less the row of buttons under it.
-        QTest::newRow("page") << QSize(1000, 700) << AnswerPlace::Page << QRect(2022, 100, 11000, 8805 - 250 - 540);
-        QTest::newRow("dictation at the minimum size") << MinimumClientPixels << AnswerPlace::Dictation
-                                                       << QRect(222, 4600, 11000, 390);
+            << QSize(1000, 700) << AnswerPlace::Dictation << QRect(2022, 4600, 11000, 390)
+            << QRect(2022, 5035, 11000, 15) << QRect(12422, 5110, 600, 420);
+        // 8805-twip panel: the box from 100 down to 250 above the foot, less the row of buttons,
+        // whose foot stands 150 above the panel's.
+        QTest::newRow("page") << QSize(1000, 700) << AnswerPlace::Page << QRect(2022, 100, 11000, 8015)
+                              << QRect(2022, 8160, 11000, 15) << QRect(12422, 8235, 600, 420);
+        QTest::newRow("dictation at the minimum size")
+            << MinimumClientPixels << AnswerPlace::Dictation << QRect(222, 4600, 11000, 390)
+            << QRect(222, 5035, 11000, 15) << QRect(10622, 5110, 600, 420);
         QTest::newRow("page at the minimum size") << MinimumClientPixels << AnswerPlace::Page
-                                                  << QRect(222, 100, 11000, 5805 - 250 - 540);
+                                                  << QRect(222, 100, 11000, 5015) << QRect(222, 5160, 11000, 15)
+                                                  << QRect(10622, 5235, 600, 420);
     }
     void textPanelRows()
     {
         QFETCH(QSize, client);
         QFETCH(AnswerPlace, place);
         QFETCH(QRect, answerBox);
+        QFETCH(QRect, line1);
+        QFETCH(QRect, command2);
         Input input = inputFor(client);
         input.answerPlace = place;
         const Layout l = layOut(input);
         QCOMPARE(l.answerBox, answerBox);
         QCOMPARE(l.label2.left(), l.label1.left());
-        QCOMPARE(l.line1, QRect(l.label1.left(), answerBox.bottom() + 1 + 45, 11000, 15));
-        QCOMPARE(l.command2.top(), l.line1.bottom() + 1 + 60);
-        QCOMPARE(l.command2.right() + 1, l.label1.left() + l.label1.width());
-        QCOMPARE(l.command6.left(), l.command2.left() - 1000);
-        QCOMPARE(l.command6.top(), l.command2.top());
+        QCOMPARE(l.line1, line1);
+        QCOMPARE(l.command2, command2);
+        QCOMPARE(l.command6, QRect(command2.left() - 1000, command2.top(), 960, 420));
         QVERIFY(!l.command6.intersects(l.command2));
         // Everything within the panel, the lines above the answer box.
         for (const QRect &r : {l.label1, l.label2, l.answerBox, l.line1, l.command2, l.command6})
             QVERIFY(r.left() >= 0 && r.right() < l.picture2.width() && r.bottom() < l.picture2.height());
         if (place == AnswerPlace::Dictation)
             QVERIFY(l.label2.bottom() < l.answerBox.top());
-        QCOMPARE(l.command2.bottom() + 1, place == AnswerPlace::Page ? l.picture2.height() - 150 : l.command2.bottom() + 1);
     }
 
     void optionFramesCentredOneUnderAnother()
@@ -213,20 +219,14 @@ private slots:
     void toolbarSlidersAndFrameLines()
     {
         const Layout l = layOut(inputFor({1000, 700})); // W = 15 120, client 15 000 wide
-        QCOMPARE(l.masterSliderLeftTwips, 15120 - 930);
-        QCOMPARE(l.micSliderLeftTwips, 15120 - 530);
-        QCOMPARE(l.toolbarLineRightTwips, (std::array<int, 3>{15120 - 165, 15120 - 180, 15120 - 150}));
-        QCOMPARE(l.toolbarEdgeXTwips, (std::array<int, 2>{15120 - 165, 15120 - 180}));
+        QCOMPARE(l.masterSliderLeftTwips, 14190);
+        QCOMPARE(l.micSliderLeftTwips, 14590);
+        QCOMPARE(l.toolbarLineRightTwips, (std::array<int, 3>{14955, 14940, 14970}));
+        QCOMPARE(l.toolbarEdgeXTwips, (std::array<int, 2>{14955, 14940}));
         // The sliders stand side by side left of the edge lines, all inside the client area.
         QVERIFY(l.masterSliderLeftTwips + SliderWidthTwips < l.micSliderLeftTwips);
         QVERIFY(l.micSliderLeftTwips + SliderWidthTwips < l.toolbarEdgeXTwips[1]);
         QVERIFY(l.toolbarLineRightTwips[2] < 15000);
-    }
-
-    void pixels()
-    {
-        QCOMPARE(toPixels(QRect(75, 705, 7335, 630)), QRect(5, 47, 489, 42));
-        QCOMPARE(toTwips(3), 45);
     }
 };
 

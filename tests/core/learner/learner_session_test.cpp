@@ -113,7 +113,9 @@ private slots:
         s.hotKey(Qt::Key_F10);
         s.unload();
         QCOMPARE(fileBytes(path), bytes);
-        QVERIFY(rig.sink.messages.isEmpty());
+        // Told once, at the load, naming the file.
+        QCOMPARE(rig.sink.messages.size(), 1);
+        QVERIFY(rig.sink.messages[0].text.contains(QDir::toNativeSeparators(path)));
     }
 
     void aCourseWithFewerRecordsThanAnnouncedIsUsedButNotWrittenBack()
@@ -126,8 +128,21 @@ private slots:
         QVERIFY(writeFileBytes(path, bytes));
         LearnerSession &s = rig.start();
         QCOMPARE(s.sentenceRows().size(), 3);
+        // Told once, at the load: the file, and that progress lasts this session only.
+        QCOMPARE(rig.sink.messages.size(), 1);
+        QVERIFY(rig.sink.messages[0].text.startsWith(u"课程文件不完整"_qs));
+        QVERIFY(rig.sink.messages[0].text.contains(QDir::toNativeSeparators(path)));
+        QVERIFY(rig.sink.messages[0].text.contains(u"本次的学习进度只保留到程序关闭"_qs));
         rig.firstPlay().fire();
+        rig.control.tickToEnd();
+        QCOMPARE(rig.headerLearned(0), 1);
+        // Clearing does not claim a success it did not have.
+        rig.sink.answers = {true};
+        s.clearLearnedCounts();
+        QCOMPARE(rig.sink.messages.size(), 3);
+        QVERIFY(rig.sink.messages[2].text.startsWith(u"课程文件没有完整读入，已学数量只在本次运行中清除"_qs));
         s.unload();
+        QCOMPARE(rig.sink.messages.size(), 3);
         QCOMPARE(fileBytes(path), bytes);
     }
 
@@ -145,23 +160,58 @@ private slots:
         QVERIFY(!rig.control.calls.contains(u"command play"_qs));
     }
 
-    void aLessonWithoutListedSentencesRestsAndAMissingSoundIsNotTold()
+    void aLessonWithoutListedSentencesRests()
     {
         SessionRig rig;
-        QList<CourseRecord> records = courseOf({0, 2});
-        rig.writeCourse(Course1, records);
-        rig.control.missingFiles << rig.env.paths.dataFolder() + u"/课本/第2课.mp3"_qs;
+        rig.writeCourse(Course1, courseOf({0, 2}));
         LearnerSession &s = rig.start();
         QCOMPARE(s.sentenceRows().size(), 0);
         rig.firstPlay().fire();
         s.press(u"浏览"_qs);
         s.hotKey(Qt::Key_F9);
         QCOMPARE(s.loop().state(), SentenceLoop::State::Idle);
-        s.clickLesson(1);
-        rig.firstPlay().fire();
-        QCOMPARE(s.loop().state(), SentenceLoop::State::Idle);
-        QCOMPARE(s.sentenceRows().size(), 2);
         QVERIFY(rig.sink.messages.isEmpty());
+    }
+
+    // A lesson sound that is missing, or stops at once (empty, not MP3, damaged): one message
+    // naming the file, the loop at rest, nothing counted, 播放 up.
+    void aSoundThatCannotPlayIsToldOnceAndNothingIsCounted_data()
+    {
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("missing") << true;
+        QTest::newRow("stops at once") << false;
+    }
+    void aSoundThatCannotPlayIsToldOnceAndNothingIsCounted()
+    {
+        QFETCH(bool, missing);
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({2, 2}));
+        rig.setting(Course1, u"option11"_qs, u"0"_qs);
+        const QString sound = rig.env.paths.dataFolder() + u"/课本/第1课.mp3"_qs;
+        if (missing)
+            rig.control.missingFiles << sound;
+        LearnerSession &s = rig.start();
+        rig.firstPlay().fire();
+        if (!missing) {
+            QVERIFY(s.toolbar().playPressed || rig.control.mode == MultimediaControl::ModePlaying);
+            rig.control.stopAtOnce();
+        }
+        QCOMPARE(rig.sink.messages.size(), 1);
+        QVERIFY(rig.sink.messages[0].text.contains(QDir::toNativeSeparators(sound)));
+        QCOMPARE(rig.sink.messages[0].icon, MessageIcon::Warning);
+        QCOMPARE(s.loop().state(), SentenceLoop::State::Idle);
+        QVERIFY(!s.toolbar().playPressed);
+        QCOMPARE(rig.headerLearned(0), 0);
+        QCOMPARE(s.plan().slotProgress()[0], 0);
+        // Nothing more happens by itself; 播放 tries again and tells again.
+        rig.control.tick(rig.control.positionMs);
+        QVERIFY(!rig.pause().isActive());
+        QCOMPARE(rig.sink.messages.size(), 1);
+        s.press(u"播放"_qs);
+        if (!missing)
+            rig.control.stopAtOnce();
+        QCOMPARE(rig.sink.messages.size(), 2);
+        QCOMPARE(rig.headerLearned(0), 0);
     }
 
     void aCourseNameWithIniSpecialCharactersKeepsItsSettings()
@@ -182,7 +232,7 @@ private slots:
         QVERIFY(QFile::exists(rig.env.paths.planFilePath(name)));
     }
 
-    void goldenSectionCountsAndEndsTheTaskOnTheFiftyFirstAttempt()
+    void goldenSectionCountsHeardPlaysAndEndsTheTaskAfterTheFiftieth()
     {
         SessionRig rig;
         rig.writeCourse(Course1, courseOf({10, 2, 2}));
@@ -191,20 +241,22 @@ private slots:
         QVERIFY(s.options().goldenSection);
         QVERIFY(!s.toolbar().lessonStepsVisible);
         s.press(u"浏览"_qs); // plays the first sentence
+        QCOMPARE(s.caption(), u"Lirra之音 V3.1　　　第 1 天任务：50　已学：0　　课程：第1课"_qs);
+        rig.control.tickToEnd(); // heard: counted
         QCOMPARE(s.caption(), u"Lirra之音 V3.1　　　第 1 天任务：50　已学：1　　课程：第1课"_qs);
-        for (int play = 2; play <= 50; ++play)
+        rig.pause().fire();
+        for (int play = 2; play <= 49; ++play)
             rig.finishPlayAndPause();
-        QCOMPARE(s.plan().slotProgress()[0], 50);
+        QCOMPARE(s.plan().slotProgress()[0], 49);
         QCOMPARE(s.plan().currentSlot(), 0);
-        QCOMPARE(s.caption(), u"Lirra之音 V3.1　　　第 1 天任务：50　已学：50　　课程：第1课"_qs);
-        rig.finishPlayAndPause(); // the 51st attempt is counted, then the next task is chosen
-        QCOMPARE(s.plan().slotProgress()[0], 51);
-        QCOMPARE(rig.headerLearned(0), 51);
+        rig.finishPlayAndPause(); // the 50th play is heard; the next attempt chooses the next task
+        QCOMPARE(s.plan().slotProgress()[0], 50);
+        QCOMPARE(rig.headerLearned(0), 50);
         QCOMPARE(s.plan().currentSlot(), 1);
         QCOMPARE(s.plan().planDay(), 2);
         QVERIFY(rig.firstPlay().isActive());
         rig.firstPlay().fire();
-        QCOMPARE(s.caption(), u"Lirra之音 V3.1　　　第 2 天任务：30　已学：1　　课程：第1课"_qs);
+        QCOMPARE(s.caption(), u"Lirra之音 V3.1　　　第 2 天任务：30　已学：0　　课程：第1课"_qs);
     }
 
     void whenThePlanIsOverTheLastSlotIsShownAndStudyGoesOn()
@@ -239,8 +291,57 @@ private slots:
         QCOMPARE(s.plan().slotProgress()[0], 0);
         QCOMPARE(s.selectedSentenceRow(), 0);
         s.press(u"下句"_qs);
-        QCOMPARE(s.plan().slotProgress()[0], 1);
+        QCOMPARE(s.plan().slotProgress()[0], 0); // counted once heard
         QCOMPARE(s.answerText(), u"###### 1 ######## 2."_qs);
+        QVERIFY(!s.lines().englishVisible);
+        rig.finishPlayAndPause();
+        QCOMPARE(s.plan().slotProgress()[0], 1);
+        rig.finishPlayAndPause(); // its repeats do not count for the plan
+        QCOMPARE(s.plan().slotProgress()[0], 1);
+    }
+
+    // "答案" shows the English line until the learner moves on or presses it again.
+    // 播放 is down while the control plays and up when it stops, whoever stopped it.
+    void playIsDownWhileTheSoundPlays()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({3}));
+        LearnerSession &s = rig.start();
+        QSignalSpy states(&s, &LearnerSession::stateChanged);
+        QVERIFY(!s.toolbar().playPressed);
+        rig.firstPlay().fire();
+        rig.control.tick(500);
+        QVERIFY(s.toolbar().playPressed);
+        QVERIFY(!states.isEmpty());
+        rig.control.tickToEnd();
+        QVERIFY(!s.toolbar().playPressed);
+        rig.pause().fire();
+        rig.control.tick(2500);
+        QVERIFY(s.toolbar().playPressed);
+        s.press(u"播放"_qs); // stops
+        rig.control.tick(rig.control.positionMs);
+        QVERIFY(!s.toolbar().playPressed);
+        s.press(u"播放"_qs); // plays again
+        rig.control.tick(rig.control.positionMs + 100);
+        QVERIFY(s.toolbar().playPressed);
+    }
+
+    void aShownAnswerStaysUntilAnotherSentence()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({3}));
+        LearnerSession &s = rig.start();
+        s.press(u"听写"_qs);
+        s.showDictationAnswer(true);
+        QVERIFY(s.lines().englishVisible);
+        rig.finishPlayAndPause();
+        QVERIFY(s.lines().englishVisible);
+        s.showDictationAnswer(false);
+        QVERIFY(!s.lines().englishVisible);
+        s.showDictationAnswer(true);
+        s.hotKey(Qt::Key_F10);
+        QVERIFY(!s.lines().englishVisible);
+        rig.finishPlayAndPause();
         QVERIFY(!s.lines().englishVisible);
     }
 
@@ -283,10 +384,10 @@ private slots:
     {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<SentenceLoop::State>("after");
-        QTest::addColumn<int>("learned");
-        QTest::newRow("playing: stops") << "playing" << SentenceLoop::State::Idle << 1;
-        QTest::newRow("pausing: plays once, the pause is dropped") << "pausing" << SentenceLoop::State::Playing << 2;
-        QTest::newRow("speaking first: silences, no play") << "speaking" << SentenceLoop::State::Idle << 1;
+        QTest::addColumn<int>("learned"); // plays heard to their end
+        QTest::newRow("playing: stops") << "playing" << SentenceLoop::State::Idle << 0;
+        QTest::newRow("pausing: plays once, the pause is dropped") << "pausing" << SentenceLoop::State::Playing << 1;
+        QTest::newRow("speaking first: silences, no play") << "speaking" << SentenceLoop::State::Idle << 0;
     }
     void f8()
     {
@@ -510,6 +611,7 @@ private slots:
         QCOMPARE(s.selectedLessonRow(), 1);
         QVERIFY(!rig.firstPlay().isActive()); // the button plays by itself: one play per lesson
         QCOMPARE(rig.control.mode, MultimediaControl::ModePlaying);
+        rig.control.tickToEnd();
         QCOMPARE(rig.headerLearned(1), 1);
         QCOMPARE(rig.settings.get(u"tavo"_qs, Course1, u"listview1no"_qs), u"2"_qs);
     }
@@ -591,21 +693,34 @@ private slots:
         rig.writeCourse(Course1, courseOf({2, 2}));
         LearnerSession &s = rig.start();
         rig.firstPlay().fire();
+        rig.control.tickToEnd(); // the first play is heard and counted
         s.changeStartDay(u"4"_qs);
         rig.sink.messages.clear();
         const QString planPath = rig.env.paths.planFilePath(Course1);
         QFile::remove(planPath);
+        // Asked first, No by default: nothing is cleared.
+        s.clearPlanProgress();
+        QCOMPARE(rig.messageTexts(), QStringList{u"确实要清除记忆记录吗？"_qs});
+        QCOMPARE(rig.sink.messages[0].icon, MessageIcon::Question);
+        QVERIFY(!QFile::exists(planPath));
+        rig.sink.messages.clear();
+        rig.sink.answers = {true};
         s.clearPlanProgress(); // free study: the plan file is written all the same
-        QCOMPARE(rig.messageTexts(), QStringList{u"已成功清除记忆记录数据！"_qs});
-        QCOMPARE(rig.sink.messages[0].title, u"清除记忆记录"_qs);
+        QCOMPARE(rig.messageTexts(), (QStringList{u"确实要清除记忆记录吗？"_qs, u"已成功清除记忆记录数据！"_qs}));
+        QCOMPARE(rig.sink.messages[1].title, u"清除记忆记录"_qs);
         QCOMPARE(fileBytes(planPath).size(), 4 + 16 * 4);
         QVERIFY(!fileBytes(planPath).mid(4).contains(char(1)));
 
         QVERIFY(rig.headerLearned(0) > 0);
         rig.sink.messages.clear();
         s.clearLearnedCounts();
-        QCOMPARE(rig.messageTexts(), QStringList{u"已成功清除已学数量！"_qs});
-        QCOMPARE(rig.sink.messages[0].title, u"清除已学数量"_qs);
+        QCOMPARE(rig.messageTexts(), QStringList{u"确实要清除已学数量吗？"_qs});
+        QVERIFY(rig.headerLearned(0) > 0);
+        rig.sink.messages.clear();
+        rig.sink.answers = {true};
+        s.clearLearnedCounts();
+        QCOMPARE(rig.messageTexts(), (QStringList{u"确实要清除已学数量吗？"_qs, u"已成功清除已学数量！"_qs}));
+        QCOMPARE(rig.sink.messages[1].title, u"清除已学数量"_qs);
         Course reread;
         reread.loadCourse(rig.env.paths.courseFilePath(Course1));
         for (const CourseRecord &r : reread.records())
@@ -638,29 +753,151 @@ private slots:
         QCOMPARE(s.loop().pauseIntervalMs(), 90010);
     }
 
-    void chooseCourseSavesTheCourseInUseAndAsksToEnd()
+    void chooseCourseOpensAnotherInPlaceAfterSavingTheOneInUse()
     {
         SessionRig rig;
         rig.writeCourse(u"A课本"_qs, courseOf({2}));
-        rig.writeCourse(u"B课本"_qs, courseOf({2}));
+        rig.writeCourse(u"B课本"_qs, courseOf({3, 2}));
         rig.setting(u"A课本"_qs, u"option11"_qs, u"0"_qs);
+        rig.setting(u"B课本"_qs, u"combotext2"_qs, u"3"_qs);
         LearnerSession &s = rig.start();
-        QSignalSpy quit(&s, &LearnerSession::quitRequested);
+        QSignalSpy lessons(&s, &LearnerSession::lessonListChanged);
         s.press(u"浏览"_qs);
+        rig.control.tickToEnd();
+        rig.control.calls.clear();
+        // The course in use: nothing happens.
+        s.chooseCourse(0);
+        QVERIFY(rig.control.calls.isEmpty());
+        QCOMPARE(lessons.size(), 0);
         s.chooseCourse(1);
-        QCOMPARE(quit.size(), 1);
-        QCOMPARE(rig.messageTexts(), QStringList{u"由于选择不同课本，请重新运行本软件！"_qs});
-        QCOMPARE(rig.sink.messages[0].title, u"Lirra之音"_qs);
+        QVERIFY(rig.sink.messages.isEmpty());
         QCOMPARE(rig.settings.get(u"tavo"_qs, u"bookboot"_qs, u"file1"_qs), u"1"_qs);
+        QCOMPARE(rig.settings.get(u"tavo"_qs, u"bookboot"_qs, u"file1name"_qs), u"B课本.yin"_qs);
         Course a;
         a.loadCourse(rig.env.paths.courseFilePath(u"A课本"_qs));
         QCOMPARE(a.records()[0].learnedCount, 1);
         PlanFileContent plan;
         QVERIFY(decodePlanFile(fileBytes(rig.env.paths.planFilePath(u"A课本"_qs)), &plan, nullptr));
         QCOMPARE(plan.progress.value(0), 1);
-        QCOMPARE(rig.control.calls.last(), u"command close"_qs);
-        s.unload(); // the window's close after the choice saves nothing twice
-        QCOMPARE(rig.sink.messages.size(), 1);
+        // B is open with its own settings, lists and plan; its first play is queued.
+        QCOMPARE(s.courseName(), u"B课本"_qs);
+        QCOMPARE(s.coursePosition(), 1);
+        QVERIFY(!s.options().goldenSection);
+        QCOMPARE(s.options().playsPerSentence, u"3"_qs);
+        QCOMPARE(s.lessonRows().size(), 2);
+        QCOMPARE(s.sentenceRows().size(), 3);
+        QCOMPARE(s.plan().lessonCount(), 2);
+        QVERIFY(lessons.size() >= 1);
+        QCOMPARE(rig.control.fileName, rig.env.paths.dataFolder() + u"/B课本/第1课.mp3"_qs);
+        QVERIFY(rig.firstPlay().fire());
+        rig.control.tickToEnd();
+        s.unload();
+        Course b;
+        b.loadCourse(rig.env.paths.courseFilePath(u"B课本"_qs));
+        QCOMPARE(b.records()[0].learnedCount, 1);
+        a.loadCourse(rig.env.paths.courseFilePath(u"A课本"_qs));
+        QCOMPARE(a.records()[0].learnedCount, 1);
+    }
+
+    // A course file added to the folder sorts before the one in use: the choice stays by name;
+    // without a stored name (older settings) the stored position counts.
+    void theCourseInUseIsRememberedByItsFileName_data()
+    {
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("by name") << u"B课本.yin"_qs << u"B课本"_qs;
+        QTest::newRow("no name: by position") << QString() << u"A课本"_qs;
+        QTest::newRow("a name that is gone: by position") << u"C课本.yin"_qs << u"A课本"_qs;
+    }
+    void theCourseInUseIsRememberedByItsFileName()
+    {
+        QFETCH(QString, storedName);
+        QFETCH(QString, expected);
+        SessionRig rig;
+        rig.writeCourse(u"A课本"_qs, courseOf({1}));
+        rig.writeCourse(u"B课本"_qs, courseOf({1}));
+        rig.setting(u"bookboot"_qs, u"file1"_qs, u"0"_qs); // B was first in the list once
+        if (!storedName.isEmpty())
+            rig.setting(u"bookboot"_qs, u"file1name"_qs, storedName);
+        LearnerSession &s = rig.start();
+        QCOMPARE(s.courseName(), expected);
+    }
+
+    void switchingToTheGoldenSectionOpensTodaysTask()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({2, 2}));
+        rig.setting(Course1, u"listview1no"_qs, u"2"_qs);
+        LearnerSession &s = rig.start();
+        QCOMPARE(s.selectedLessonRow(), 1);
+        s.press(u"选项"_qs);
+        s.chooseStudyMode(true);
+        QCOMPARE(s.selectedLessonRow(), 0);
+        QCOMPARE(s.plan().planLesson(), 1);
+        s.press(u"浏览"_qs);
+        QVERIFY(rig.sink.messages.isEmpty());
+        QCOMPARE(rig.control.mode, MultimediaControl::ModePlaying);
+    }
+
+    // The plan moves to another lesson while the exercise view is open: the edit stays with its
+    // own lesson, and the new lesson's exercise is shown.
+    void exerciseEditsStayWithTheirLessonWhenThePlanChangesIt()
+    {
+        SessionRig rig;
+        QList<CourseRecord> records = courseOf({1, 1});
+        records[0].setBodyText(u"{\\rtf1 one}"_qs);
+        records[2].setBodyText(u"{\\rtf1 two}"_qs);
+        rig.writeCourse(Course1, records);
+        rig.setting(Course1, u"option11"_qs, u"0"_qs);
+        rig.setting(Course1, u"combotext0"_qs, u"1"_qs);
+        rig.setting(Course1, u"combotext1"_qs, u"1"_qs);
+        // Day 1 is done: today is the review of lesson 1, one play; lesson 2 comes next.
+        QList<qint32> progress(16, 0);
+        progress[0] = 1;
+        QVERIFY(QDir().mkpath(rig.env.paths.courseMediaFolder(Course1)));
+        QVERIFY(writeFileBytes(rig.env.paths.planFilePath(Course1), encodePlanFile(progress)));
+        LearnerSession &s = rig.start();
+        QCOMPARE(s.selectedLessonRow(), 0);
+        // The editor as the window keeps it: what it shows, and whether the learner changed it.
+        QString editor;
+        bool changed = false;
+        connect(&s, &LearnerSession::answerChanged, &s, [&] {
+            editor = s.exerciseRtf();
+            changed = false;
+        });
+        s.setExerciseSource([&]() -> std::optional<QString> {
+            return changed ? std::optional<QString>(editor) : std::nullopt;
+        });
+        s.press(u"浏览"_qs);
+        rig.control.tickToEnd(); // the task's one play is heard
+        s.press(u"习题"_qs);
+        QCOMPARE(editor, u"{\\rtf1 one}"_qs);
+        editor = u"{\\rtf1 one, edited}"_qs;
+        changed = true;
+        s.hotKey(Qt::Key_F10); // the next attempt finds the task over: lesson 2 opens
+        QCOMPARE(s.selectedLessonRow(), 1);
+        QCOMPARE(s.view(), LearnerView::Exercise);
+        QCOMPARE(editor, u"{\\rtf1 two}"_qs);
+        s.press(u"选项"_qs);
+        QCOMPARE(s.course().records()[0].bodyText(), u"{\\rtf1 one, edited}"_qs);
+        QCOMPARE(s.course().records()[2].bodyText(), u"{\\rtf1 two}"_qs);
+    }
+
+    // The current row of the sentence list, however it was reached, is the one edited.
+    void theSelectedSentenceIsTheOneEdited()
+    {
+        SessionRig rig;
+        rig.writeCourse(Course1, courseOf({3}));
+        LearnerSession &s = rig.start();
+        s.press(u"句库"_qs);
+        s.selectSentence(2);
+        QCOMPARE(s.selectedSentenceRow(), 2);
+        QCOMPARE(s.sentenceText(), u"Lesson 1 sentence 3.第1课第3句。"_qs);
+        QVERIFY(!rig.control.calls.contains(u"command play"_qs));
+        s.editSentence(0); // ↓删除
+        QCOMPARE(s.deletedRows().size(), 1);
+        QCOMPARE(s.deletedRows()[0].english, u"Lesson 1 sentence 3."_qs);
+        QCOMPARE(s.sentenceRows().size(), 2);
     }
 
     void aSaveThatFailsIsTold()
@@ -929,10 +1166,13 @@ private slots:
             QVERIFY(QDir(rig.env.paths.courseFolder()).removeRecursively());
             QVERIFY(writeFileBytes(rig.env.paths.courseFolder(), "x"));
         }
+        // A course not read whole was told about at its load already.
+        const qsizetype before = rig.sink.messages.size();
+        QCOMPARE(before, readWhole ? 0 : 1);
         s.editSentence(3);
-        QCOMPARE(rig.sink.messages.size(), 1);
-        QVERIFY2(rig.sink.messages[0].text.startsWith(message), qPrintable(rig.sink.messages[0].text));
-        QCOMPARE(rig.sink.messages[0].icon, MessageIcon::Warning);
+        QCOMPARE(rig.sink.messages.size(), before + 1);
+        QVERIFY2(rig.sink.messages.last().text.startsWith(message), qPrintable(rig.sink.messages.last().text));
+        QCOMPARE(rig.sink.messages.last().icon, MessageIcon::Warning);
         QCOMPARE(s.sentenceRows().size(), 3);
         QCOMPARE(s.course().recordCount(), 4);
         if (!readWhole)

@@ -79,6 +79,7 @@ struct Rig {
         env.paths.ensureFolders();
         control.lengthMs = 8000;
         control.opened = true;
+        control.clock = &clock;
         loop.setLesson(&records, 0, lessonSentences(records, 1).active);
         wave.setViewWidthTwips(2000);
     }
@@ -158,21 +159,52 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<qint64>("startMs");
         QTest::addColumn<qint64>("endMs");
-        QTest::newRow("first") << 0 << 0LL << 2000LL;
-        QTest::newRow("last of the lesson: the sound's end") << 2 << 5000LL << 8000LL;
+        QTest::addColumn<bool>("spannedWithoutLength");
+        QTest::newRow("first") << 0 << 0LL << 2000LL << true;
+        QTest::newRow("last of the lesson: the sound's end") << 2 << 5000LL << 8000LL << false;
     }
     void sentenceSpansToTheNextRecordOrTheSoundsEnd()
     {
         QFETCH(int, row);
         QFETCH(qint64, startMs);
         QFETCH(qint64, endMs);
+        QFETCH(bool, spannedWithoutLength);
         Rig rig;
         rig.loop.selectRow(row);
-        QCOMPARE(rig.wave.sentenceSpanMs(), std::make_optional(std::make_pair(startMs, endMs)));
-        rig.control.lengthMs = 0; // right after "Open": no end known, nothing to click
+        const auto span = std::make_optional(std::make_pair(startMs, endMs));
+        QCOMPARE(rig.wave.sentenceSpanMs(), span);
+        // Right after "Open" the length is not known: only a sentence that ends at the next
+        // record has its span (and can be clicked).
+        rig.control.lengthMs = 0;
         rig.control.opened = false;
-        if (row == 2)
-            QCOMPARE(rig.wave.sentenceSpanMs(), std::nullopt);
+        QCOMPARE(rig.wave.sentenceSpanMs(), spannedWithoutLength ? span : std::nullopt);
+    }
+
+    // A click while the loop pauses between plays, or after a right click stopped it: the
+    // stretch plays as the loop's play, and the loop carries on from its end.
+    void theLoopCarriesOnAfterAClickedStretch_data()
+    {
+        QTest::addColumn<bool>("rightClickFirst");
+        QTest::newRow("click during the pause") << false;
+        QTest::newRow("click after a right click") << true;
+    }
+    void theLoopCarriesOnAfterAClickedStretch()
+    {
+        QFETCH(bool, rightClickFirst);
+        Rig rig;
+        rig.loop.playSentence();
+        rig.control.tickToEnd();
+        QCOMPARE(rig.loop.state(), SentenceLoop::State::Pausing);
+        rig.loop.selectRow(0);
+        if (rightClickFirst)
+            rig.wave.click(true, 1110);
+        rig.wave.click(false, 210);
+        QCOMPARE(rig.loop.state(), SentenceLoop::State::Playing);
+        rig.control.tickToEnd();
+        QCOMPARE(rig.loop.state(), SentenceLoop::State::Pausing);
+        ManualTimer &pause = *rig.timers.timers.at(0);
+        QVERIFY(pause.fire());
+        QCOMPARE(rig.control.mode, MultimediaControl::ModePlaying);
     }
 
     void loopMarkRestartsOnTheCursorTimer()
@@ -181,9 +213,9 @@ private slots:
         rig.wave.click(true, 1110); // mark at 1200 (1.2 s): stop, no sound
         QCOMPARE(rig.control.takeCalls(), QStringList{u"command stop"_qs});
         QCOMPARE(rig.wave.marks().markX, 1200);
-        rig.wave.click(false, 210); // from 0.3 s to the sentence end
-        QCOMPARE(rig.control.takeCalls(), (QStringList{u"command stop"_qs, u"from 300"_qs, u"to 2000"_qs,
-                                                       u"command play"_qs}));
+        rig.wave.click(false, 210); // from 0.3 s to the sentence end, as the loop's play
+        QCOMPARE(rig.control.takeCalls(), (QStringList{u"from 300"_qs, u"to 2000"_qs, u"command play"_qs}));
+        QCOMPARE(rig.loop.state(), SentenceLoop::State::Playing);
         QVERIFY(rig.cursorTimer().isActive());
         rig.control.positionMs = 1000;
         QVERIFY(rig.cursorTimer().fire());

@@ -1,4 +1,5 @@
 #include "core/learner/sentence_editing.h"
+#include "core/learner/sentence_text.h"
 
 #include <QtTest>
 
@@ -50,30 +51,32 @@ SentenceRow rowOf(qsizetype index, const QString &english, const QString &chines
 class SentenceEditingTest : public QObject {
     Q_OBJECT
 private slots:
-    void sentenceTimesAreDecimalTextOnly_data()
+    // One rule for a sentence time wherever it is read (the loop, the editor, the export): the
+    // decimal digits after leading spaces, up to the first other character.
+    void sentenceTimesAreReadAsTheLoopPlaysThem_data()
     {
         QTest::addColumn<QString>("label");
-        QTest::addColumn<qint64>("tenths"); // -1: no time
+        QTest::addColumn<qint64>("tenths");
 
         QTest::newRow("plain") << u"153"_qs << qint64(153);
         QTest::newRow("zero") << u"0"_qs << qint64(0);
         QTest::newRow("leading zeros") << u"007"_qs << qint64(7);
-        QTest::newRow("largest") << u"1000000000000"_qs << LargestSentenceTenths;
-        QTest::newRow("huge") << u"1000000000001"_qs << qint64(-1);
-        QTest::newRow("far beyond 64 bits") << u"99999999999999999999999"_qs << qint64(-1);
-        QTest::newRow("empty") << QString() << qint64(-1);
-        QTest::newRow("sign") << u"-5"_qs << qint64(-1);
-        QTest::newRow("space") << u" 15"_qs << qint64(-1);
-        QTest::newRow("letters after digits") << u"15a"_qs << qint64(-1);
-        QTest::newRow("full-width digits") << u"１５"_qs << qint64(-1);
+        QTest::newRow("leading spaces") << u" 15"_qs << qint64(15);
+        QTest::newRow("letters after digits") << u"1a0"_qs << qint64(1);
+        QTest::newRow("empty") << QString() << qint64(0);
+        QTest::newRow("sign") << u"-5"_qs << qint64(0);
+        QTest::newRow("full-width digits") << u"１５"_qs << qint64(0);
+        QTest::newRow("far beyond 64 bits is cut at about 3 000 years")
+            << u"99999999999999999999999"_qs << qint64(1'000'000'000'000LL);
     }
-    void sentenceTimesAreDecimalTextOnly()
+    void sentenceTimesAreReadAsTheLoopPlaysThem()
     {
         QFETCH(QString, label);
         QFETCH(qint64, tenths);
         CourseRecord record;
         record.setLabelText(label);
-        QCOMPARE(sentenceTenths(record), tenths < 0 ? std::nullopt : std::optional<qint64>(tenths));
+        QCOMPARE(sentenceTenths(record), tenths);
+        QCOMPARE(labelTenths(label), tenths);
     }
 
     void arrowsMoveABoundaryByTwoTenthsUnderTheOneSecondGuard_data()
@@ -136,17 +139,20 @@ private slots:
             << QStringList{Header, u"0"_qs, u"100"_qs} << 2 << 3 << -1 << QStringList{Header, u"0"_qs, u"100"_qs} << 0 << 2;
         QTest::newRow("end later: the end of the sound does not move")
             << three << 4 << 3 << 600 << three << 0 << 2;
-        // Bad labels: no time, no move; the labels count as for a refused move.
-        QTest::newRow("start not decimal")
+        // Odd labels move from the time the loop plays them at, and are written as plain digits.
+        QTest::newRow("a start of \"1a0\" is 0.1 s and moves")
             << QStringList{Header, u"0"_qs, u"1a0"_qs, u"200"_qs} << 3 << 1 << 600
-            << QStringList{Header, u"0"_qs, u"1a0"_qs, u"200"_qs} << 2 << 0;
-        QTest::newRow("first start not decimal")
+            << QStringList{Header, u"0"_qs, u"3"_qs, u"200"_qs} << 2 << 0;
+        QTest::newRow("an end of \"15a\" is 1.5 s and moves")
+            << QStringList{Header, u"0"_qs, u"15a"_qs, u"200"_qs} << 2 << 2 << 600
+            << QStringList{Header, u"0"_qs, u"13"_qs, u"200"_qs} << 0 << -2;
+        QTest::newRow("a first start of letters is 0 s: nothing moves")
             << QStringList{Header, u"x"_qs, u"200"_qs} << 2 << 0 << 600 << QStringList{Header, u"x"_qs, u"200"_qs} << 0 << 0;
-        QTest::newRow("previous start empty")
-            << QStringList{Header, QString(), u"200"_qs} << 3 << 0 << 600 << QStringList{Header, QString(), u"200"_qs} << -2 << 0;
-        QTest::newRow("huge end")
+        QTest::newRow("an empty previous start is 0 s")
+            << QStringList{Header, QString(), u"200"_qs} << 3 << 0 << 600 << QStringList{Header, QString(), u"198"_qs} << -2 << 0;
+        QTest::newRow("a huge end is cut, the start moves")
             << QStringList{Header, u"0"_qs, u"99999999999999999999"_qs} << 2 << 1 << 600
-            << QStringList{Header, u"0"_qs, u"99999999999999999999"_qs} << 2 << 0;
+            << QStringList{Header, u"2"_qs, u"99999999999999999999"_qs} << 2 << 0;
         QTest::newRow("decreasing: the later sentence starts first")
             << QStringList{Header, u"300"_qs, u"100"_qs} << 2 << 2 << 600 << QStringList{Header, u"300"_qs, u"100"_qs} << 0 << -2;
         QTest::newRow("decreasing: start earlier below the previous start")
@@ -188,8 +194,11 @@ private slots:
         QTest::newRow("the course's last sentence") << QStringList{Header, u"0"_qs, u"100"_qs} << 3 << 300
                                                     << QStringList{Header, u"0"_qs, u"100"_qs, u"200"_qs};
         QTest::newRow("last sentence, length not known") << QStringList{Header, u"100"_qs} << 2 << -1 << QStringList{};
-        QTest::newRow("start not decimal") << QStringList{Header, u"1O0"_qs, u"135"_qs} << 2 << 600 << QStringList{};
-        QTest::newRow("end huge") << QStringList{Header, u"100"_qs, u"10000000000000"_qs} << 2 << 600 << QStringList{};
+        QTest::newRow("a start of \"1O0\" is 0.1 s") << QStringList{Header, u"1O0"_qs, u"135"_qs} << 2 << 600
+                                                  << QStringList{Header, u"1O0"_qs, u"68"_qs, u"135"_qs};
+        QTest::newRow("a huge end is cut at about 3 000 years")
+            << QStringList{Header, u"100"_qs, u"10000000000000"_qs} << 2 << 600
+            << QStringList{Header, u"100"_qs, u"500000000050"_qs, u"10000000000000"_qs};
         QTest::newRow("no sentence there") << QStringList{Header, u"100"_qs} << 1 << 600 << QStringList{};
     }
     void splitInsertsTheSecondHalfAtTheMidpoint()

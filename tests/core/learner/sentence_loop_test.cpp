@@ -8,6 +8,7 @@
 #include "support/manual_timer.h"
 #include "support/scripted_random.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace lirra;
@@ -41,12 +42,25 @@ QList<CourseRecord> threeSentences()
             sentence(u"5"_qs, u"Another lesson here.另一课。"_qs)};
 }
 
+// A host that notes what the loop tells it.
+struct NotingHost : SentenceLoopHost {
+    void beginPlay() override { ++begun; }
+    bool showCaption() override { return true; }
+    void playCounted() override { ++counted; }
+    void playFailed() override { ++failed; }
+    void sentenceAdvanced(int) override {}
+    int begun = 0;
+    int counted = 0;
+    int failed = 0;
+};
+
 // A loop over fakes, host-less unless a test sets one, with the first lesson of the records.
 struct Rig {
     explicit Rig(QList<CourseRecord> recs = threeSentences(), qint32 lengthMs = 9000)
         : records(std::move(recs)), loop(control, voice, timers, clock, random)
     {
         control.lengthMs = lengthMs;
+        control.clock = &clock;
         control.mci_file_name(u"lesson.mp3"_qs);
         control.mci_command(u"Open"_qs);
         loop.setLesson(&records, 0, lessonSentences(records, 1).active);
@@ -70,6 +84,8 @@ struct Rig {
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(lirra::VoiceInfo)
 
 class SentenceLoopTest : public QObject {
     Q_OBJECT
@@ -238,6 +254,39 @@ private slots:
         QCOMPARE(rig.voice.selected, u"cmn"_qs);
     }
 
+    // The Chinese line is read by the first voice described as "Simplified"; without one, by the
+    // voice the speech engine starts with.
+    void theChineseVoice_data()
+    {
+        QTest::addColumn<QList<VoiceInfo>>("voices");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("the first Simplified voice")
+            << QList<VoiceInfo>{{u"en"_qs, u"English"_qs}, {u"cmn"_qs, u"Chinese (Simplified, Mandarin)"_qs},
+                                {u"yue"_qs, u"Chinese (Simplified, Cantonese)"_qs}}
+            << u"cmn"_qs;
+        QTest::newRow("no Simplified voice: the default reads")
+            << QList<VoiceInfo>{{u"en"_qs, u"English"_qs}, {u"zh"_qs, u"Chinese (Mandarin)"_qs}} << QString();
+        QTest::newRow("no voices at all") << QList<VoiceInfo>{} << QString();
+    }
+    void theChineseVoice()
+    {
+        QFETCH(QList<VoiceInfo>, voices);
+        QFETCH(QString, selected);
+        Rig rig;
+        rig.voice.voices = voices;
+        LoopOptions options;
+        options.speakChinese = true;
+        rig.loop.setOptions(options);
+        rig.loop.playSentence();
+        rig.control.tickToEnd();
+        QCOMPARE(rig.voice.spoken, QStringList{u"早上好，汤姆。"_qs});
+        QCOMPARE(rig.voice.selected, selected);
+        if (selected.isEmpty())
+            QVERIFY(!rig.voice.calls.join(u'|').contains(u"select"_qs));
+        rig.voice.finishSpeaking();
+        QVERIFY(rig.loop.isPauseTimerActive());
+    }
+
     void speechEndsThatDoNotBelongToTheLastStreamAreIgnored()
     {
         Rig rig;
@@ -284,7 +333,7 @@ private slots:
         QVERIFY(!rig.loop.lines().englishVisible);
     }
 
-    void singlePlayShowsAndCountsWithoutSound()
+    void singlePlayShowsWithoutSoundAndCountsNothing()
     {
         Rig rig;
         rig.loop.setSinglePlay(true);
@@ -292,9 +341,117 @@ private slots:
         QVERIFY(!rig.control.calls.contains(u"command play"_qs));
         QCOMPARE(rig.loop.lines().english, u"Good morning, Tom."_qs);
         QCOMPARE(rig.loop.lines().chinese, u"早上好，汤姆。"_qs);
+        QCOMPARE(rig.records[1].learnedCount, 0);
+        QCOMPARE(rig.records[0].learnedCount, 0);
+    }
+
+    void aPlayIsCountedOnceHeardToItsEnd()
+    {
+        Rig rig;
+        NotingHost host;
+        rig.loop.setHost(&host);
+        QSignalSpy learned(&rig.loop, &SentenceLoop::learnedChanged);
+        rig.loop.playSentence();
+        rig.control.tick(2000);
+        QCOMPARE(rig.records[1].learnedCount, 0);
+        QCOMPARE(host.counted, 0);
+        // The selection may move during the play: the play counts for the sentence it played.
+        rig.loop.selectRow(2);
+        rig.control.tickToEnd();
         QCOMPARE(rig.records[1].learnedCount, 1);
+        QCOMPARE(rig.records[3].learnedCount, 0);
         QCOMPARE(rig.records[0].learnedCount, 1);
         QCOMPARE(rig.loop.rows()[0].learned, 1);
+        QCOMPARE(host.counted, 1);
+        QCOMPARE(learned.size(), 1);
+        QCOMPARE(learned[0][0].toInt(), 0);
+        QCOMPARE(rig.loop.state(), SentenceLoop::State::Pausing);
+    }
+
+    // A play fails when its sound does not start or stops before half of its stretch could have
+    // been heard (a missing, empty, undecodable or damaged file): the loop rests, the host is told
+    // once and nothing is counted. Row 0 plays 1.0 s to 3.0 s.
+    void aPlayThatCouldNotBeHeardFails_data()
+    {
+        QTest::addColumn<bool>("playRefused");
+        QTest::addColumn<int>("heardUpToMs"); // where the control stops by itself, -1: never starts
+        QTest::addColumn<double>("speed");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("no sound file: play refused") << true << -1 << 1.0 << true;
+        QTest::newRow("undecodable: stops at once") << false << 1000 << 1.0 << true;
+        QTest::newRow("damaged after 0.4 s") << false << 1400 << 1.0 << true;
+        QTest::newRow("stops 0.5 s early: heard") << false << 2500 << 1.0 << false;
+        QTest::newRow("at half speed 1.9 s of sound is heard") << false << 2900 << 0.5 << false;
+        QTest::newRow("at double speed 1.1 s of sound is heard") << false << 2100 << 2.0 << false;
+        QTest::newRow("at double speed 0.5 s is not") << false << 1500 << 2.0 << true;
+    }
+    void aPlayThatCouldNotBeHeardFails()
+    {
+        QFETCH(bool, playRefused);
+        QFETCH(int, heardUpToMs);
+        QFETCH(double, speed);
+        QFETCH(bool, failed);
+        Rig rig;
+        NotingHost host;
+        rig.loop.setHost(&host);
+        rig.control.speed = speed;
+        if (playRefused)
+            rig.control.failCommands << u"play"_qs;
+        QSignalSpy playing(&rig.loop, &SentenceLoop::playingChanged);
+        rig.loop.playSentence();
+        if (!playRefused) {
+            rig.control.tick(heardUpToMs);
+            rig.control.stopAtOnce();
+        }
+        QCOMPARE(host.failed, failed ? 1 : 0);
+        QCOMPARE(host.counted, failed ? 0 : 1);
+        QCOMPARE(rig.records[1].learnedCount, failed ? 0 : 1);
+        QCOMPARE(rig.records[0].learnedCount, failed ? 0 : 1);
+        QCOMPARE(rig.loop.state(), failed ? SentenceLoop::State::Idle : SentenceLoop::State::Pausing);
+        QCOMPARE(rig.loop.isPauseTimerActive(), !failed);
+        QVERIFY(!playing.isEmpty());
+        QCOMPARE(playing.last()[0].toBool(), false);
+        // A failed loop stays at rest: no tick starts anything.
+        rig.control.calls.clear();
+        rig.control.tick(rig.control.positionMs);
+        QCOMPARE(host.failed, failed ? 1 : 0);
+        if (failed)
+            QVERIFY(rig.control.calls.isEmpty());
+    }
+
+    void aClickedStretchCarriesTheLoopOnWithoutCounting()
+    {
+        Rig rig;
+        rig.loop.playSentence();
+        rig.loop.stopSound(); // a right click on the waveform: the loop rests
+        rig.loop.playStretch(2000, 3000);
+        QCOMPARE(rig.control.calls.mid(rig.control.calls.size() - 3),
+                 (QStringList{"from 2000", "to 3000", "command play"}));
+        QCOMPARE(rig.loop.state(), SentenceLoop::State::Playing);
+        rig.control.tickToEnd();
+        QCOMPARE(rig.loop.state(), SentenceLoop::State::Pausing);
+        QCOMPARE(rig.records[1].learnedCount, 0);
+        QVERIFY(rig.pause().fire());
+        QCOMPARE(rig.loop.selectedRow(), 1);
+        QCOMPARE(rig.control.mode, MultimediaControl::ModePlaying);
+        QCOMPARE(rig.control.calls.mid(rig.control.calls.size() - 3),
+                 (QStringList{"from 3000", "to 6000", "command play"}));
+    }
+
+    void aShownDictationAnswerStaysShownAtTheRepeats()
+    {
+        Rig rig;
+        rig.loop.setView(LearnerView::Dictation);
+        rig.loop.playSentence();
+        QVERIFY(!rig.loop.lines().englishVisible);
+        rig.loop.setEnglishRevealed(true);
+        rig.finishPlayAndPause();
+        QVERIFY(rig.loop.lines().englishVisible);
+        rig.finishPlayAndPause();
+        QVERIFY(rig.loop.lines().englishVisible);
+        rig.loop.setEnglishRevealed(false);
+        rig.finishPlayAndPause();
+        QVERIFY(!rig.loop.lines().englishVisible);
     }
 
     void aRowClickPlaysOnceAndStops()
@@ -411,6 +568,9 @@ private slots:
         QCOMPARE(full.runs[2], (FullTextRun{u"一。\r\n"_qs, ChineseLineColor}));
         QCOMPARE(full.findEnglish(u"two."_qs), 15);
         QCOMPARE(full.findEnglish(u""_qs), -1);
+        // A Chinese part without a line end of its own ends its line all the same.
+        const FullText joined = fillFullText({{1, 2, 0, u"One."_qs, u"一。"_qs}, {2, 3, 0, u"Two."_qs, u"二。"_qs}});
+        QCOMPARE(joined.plainText(), u"   \r\nOne.\r\n一。\r\nTwo.\r\n二。\r\n\r\n   "_qs);
     }
 };
 

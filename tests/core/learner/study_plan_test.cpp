@@ -23,16 +23,15 @@ QByteArray int32s(std::initializer_list<qint32> values)
     return out;
 }
 
-// Plays until the learner would move on; returns the plays made before the test fired.
+// Plays until the learner would move on (each counted once heard); returns the plays heard.
 int playUntilTaskOver(StudyPlan &plan, const QList<int> &sentences, PlayCounts counts)
 {
     int plays = 0;
-    for (;;) {
+    while (!plan.isTaskOver(sentences, counts)) {
         plan.countPlay();
-        if (plan.isTaskOver(sentences, counts))
-            return plays;
         ++plays;
     }
+    return plays;
 }
 
 } // namespace

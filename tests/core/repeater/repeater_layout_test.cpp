@@ -119,23 +119,6 @@ private slots:
         QCOMPARE(resizedLayout(treePaneLayout(l, false), 20000, 12000).frame2.width, 20000 - 225);
     }
 
-    void pixels_data()
-    {
-        QTest::addColumn<int>("twips");
-        QTest::addColumn<int>("pixels");
-        QTest::newRow("zero") << 0 << 0;
-        QTest::newRow("one pixel") << 15 << 1;
-        QTest::newRow("rounded down") << 22 << 1;
-        QTest::newRow("rounded up") << 23 << 2;
-        QTest::newRow("screen") << 24000 << 1600;
-        QTest::newRow("negative") << -30 << -2;
-    }
-    void pixels()
-    {
-        QFETCH(int, twips);
-        QTEST(pixelsFromTwips(twips), "pixels");
-    }
-
     void fontMenus_data()
     {
         QTest::addColumn<QStringList>("families");

@@ -8,6 +8,7 @@
 #include "support/fakes/fake_mixer.h"
 #include "support/fakes/fake_mp3_decoder.h"
 #include "support/fakes/fake_multimedia_control.h"
+#include "support/manual_clock.h"
 #include "support/fakes/fake_speech_voice.h"
 #include "support/file_bytes.h"
 #include "support/recording_message_sink.h"
@@ -71,13 +72,14 @@ struct WindowRig {
         auto voice = std::make_unique<FakeSpeechVoice>();
         this->control = control.get();
         this->control->lengthMs = 60000;
+        this->control->clock = &clock;
         auto decoder = std::make_unique<FakeMp3Decoder>();
         auto recorder = std::make_unique<FakeMultimediaControl>();
         this->decoder = decoder.get();
         this->recorder = recorder.get();
         window = std::make_unique<LearnerWindow>(env.paths, settings,
                                                  LearnerMedia{std::move(control), std::move(voice), std::move(mixer),
-                                                              std::move(decoder), std::move(recorder), &dialogs},
+                                                              std::move(decoder), std::move(recorder), &dialogs, &clock},
                                                  sink);
         window->resize(1280, 800);
         window->show();
@@ -105,6 +107,7 @@ struct WindowRig {
     SettingsStore settings{env.paths.configFolder()};
     RecordingMessageSink sink;
     FakeFileDialogs dialogs;
+    ManualClock clock;
     FakeMultimediaControl *control = nullptr;
     FakeMp3Decoder *decoder = nullptr;
     FakeMultimediaControl *recorder = nullptr;
@@ -209,7 +212,7 @@ private slots:
         sendMouse(splitter, QEvent::MouseMove, splitter->mapToGlobal(QPoint(5000, 5)));
         sendMouse(splitter, QEvent::MouseButtonRelease, splitter->mapToGlobal(QPoint(0, 5)));
         const int outerWidthTwips = w.width() * 15 + 120;
-        QCOMPARE(splitter->x(), learner_layout::toPixels(outerWidthTwips - 1000));
+        QCOMPARE(splitter->x(), toPixels(outerWidthTwips - 1000));
         // A resize keeps the sentence lists right of the splitter and inside the window.
         w.resize(1100, 800);
         QCoreApplication::processEvents();
@@ -235,7 +238,7 @@ private slots:
         // The columns are read on another thread; the picture is drawn when they arrive.
         QVERIFY(drawn.wait(5000));
         QVERIFY(!drawn.last().at(0).value<QList<waveform::WaveColumn>>().isEmpty());
-        QCOMPARE(playback->image().pixelColor(0, learner_layout::toPixels(waveform::CentreYTwips - 30)), QColor(0, 255, 0));
+        QCOMPARE(playback->image().pixelColor(0, toPixels(waveform::CentreYTwips - 30)), QColor(0, 255, 0));
         QTest::mouseClick(playback, Qt::LeftButton, {}, QPoint(0, 10));
         const QStringList calls = rig.control->takeCalls();
         QVERIFY2(calls.contains(u"command play"_qs), qPrintable(calls.join(u", "_qs)));
@@ -282,6 +285,8 @@ private slots:
         rig.press(u"全文"_qs);
         QVERIFY(answer->isLocked());
         QVERIFY(answer->text().contains(u"Lesson 1 sentence 3.\r\n第1课第3句。"_qs));
+        // Each Chinese line ends its own line: the next English sentence starts a new one.
+        QVERIFY(answer->text().contains(u"第1课第1句。\r\nLesson 1 sentence 2."_qs));
         rig.press(u"习题"_qs);
         QVERIFY(!answer->isLocked());
         QCOMPARE(answer->text(), u"Exercise 1"_qs);
@@ -405,6 +410,71 @@ private slots:
         QCOMPARE(rig.control->mode, MultimediaControl::ModeStopped);
     }
 
+    // Moving in the sentence lists with the keys chooses the sentence the edit buttons act on.
+    void keyboardSelectionIsTheRowTheButtonsActOn()
+    {
+        WindowRig rig;
+        rig.open();
+        auto *sentences = rig.find<QTreeWidget>(u"ListView2"_qs);
+        sentences->setFocus();
+        QTest::keyClick(sentences, Qt::Key_Down);
+        QTest::keyClick(sentences, Qt::Key_Down);
+        QCOMPARE(rig.window->session().selectedSentenceRow(), 2);
+        QCOMPARE(rig.find<QPlainTextEdit>(u"Text5"_qs)->toPlainText(), u"Lesson 1 sentence 3.第1课第3句。"_qs);
+        rig.find<QPushButton>(u"Command1(0)"_qs)->click(); // ↓删除
+        auto *deleted = rig.find<QTreeWidget>(u"ListView3"_qs);
+        QCOMPARE(deleted->topLevelItemCount(), 1);
+        QCOMPARE(deleted->topLevelItem(0)->text(3), u"Lesson 1 sentence 3."_qs);
+        // Filling the lists after the edit did not move the session's choice elsewhere.
+        QCOMPARE(sentences->indexOfTopLevelItem(sentences->currentItem()), rig.window->session().selectedSentenceRow());
+        QTest::keyClick(sentences, Qt::Key_Up);
+        QCOMPARE(rig.window->session().selectedSentenceRow(), 0);
+        rig.find<QPushButton>(u"Command1(0)"_qs)->click();
+        QCOMPARE(deleted->topLevelItemCount(), 2);
+        // The deleted list too: the current row is the one restored.
+        deleted->setFocus();
+        deleted->setCurrentItem(deleted->topLevelItem(0));
+        QTest::keyClick(deleted, Qt::Key_Down);
+        const QString chosen = deleted->currentItem()->text(3);
+        rig.find<QPushButton>(u"Command1(1)"_qs)->click(); // ↑恢复
+        QCOMPARE(deleted->topLevelItemCount(), 1);
+        QVERIFY(deleted->topLevelItem(0)->text(3) != chosen);
+    }
+
+    void aStoredRecordingViewIsShownAtLoad()
+    {
+        WindowRig rig;
+        rig.settings.save(u"tavo"_qs, u"A课本"_qs, u"Check1"_qs, u"1"_qs);
+        rig.open();
+        QVERIFY(rig.find<QCheckBox>(u"Check1"_qs)->isChecked());
+        QVERIFY(rig.find<WaveView>(u"Picture6"_qs)->isVisible());
+    }
+
+    void speedKeysWorkInTheViewsAndTabLeavesTheSentenceText()
+    {
+        WindowRig rig;
+        LearnerWindow &w = rig.open();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        for (const QString &view : {u"句库"_qs, u"浏览"_qs, u"全文"_qs}) {
+            rig.press(view);
+            QCoreApplication::processEvents();
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY2(focus, qPrintable(view));
+            QTest::keyClick(focus, Qt::Key_BracketLeft);
+            QVERIFY2(w.session().speedTenths() == 9, qPrintable(view + u" "_qs + focus->objectName()));
+            QTest::keyClick(focus, Qt::Key_Backslash);
+            QCOMPARE(w.session().speedTenths(), 10);
+        }
+        auto *text = rig.find<QPlainTextEdit>(u"Text5"_qs);
+        rig.press(u"句库"_qs);
+        text->setFocus();
+        const QString before = text->toPlainText();
+        QTest::keyClick(text, Qt::Key_Tab);
+        QCOMPARE(text->toPlainText(), before);
+        QVERIFY(!text->hasFocus());
+    }
+
     void thePlanCheckMessageAndTheWayBack()
     {
         WindowRig rig;
@@ -447,6 +517,8 @@ private slots:
         QCOMPARE(upper->text(), u"Lesson 1 sentence 1."_qs);
         QCOMPARE(lower->text(), u"第1课第1句。"_qs);
         QCOMPARE(bar->geometry(), QRect(40, -1, 720, 44));
+        for (QLabel *line : {upper, lower}) // j, g and y keep their descenders
+            QVERIFY(line->height() >= line->fontMetrics().height());
         QCOMPARE(bar->focusWidget(), bar->findChild<QWidget *>(u"Text1"_qs));
 
         // Either line drags the whole bar by the pointer's global movement; release ends it.
@@ -482,15 +554,43 @@ private slots:
         QCOMPARE(lastClosed.size(), 0);
     }
 
-    void choosingACourseSavesAndCloses()
+    // A lesson without an exercise text gets a free box: the typing rules have no blanks to fill.
+    void anExerciseBoxWithoutExerciseTakesFreeText()
+    {
+        WindowRig rig;
+        QList<CourseRecord> records = courseOf({2});
+        records[0].setBodyText(QString());
+        Course course;
+        course.resetCourse(rig.env.paths.courseFilePath(u"A课本"_qs), records);
+        QVERIFY(course.saveCourse());
+        rig.open();
+        rig.press(u"习题"_qs);
+        auto *answer = rig.find<gui::RichTextBox>(u"RichTextBox1"_qs);
+        answer->setFocus();
+        QTest::keyClicks(answer, u"My notes."_qs);
+        QCOMPARE(answer->text(), u"My notes."_qs);
+    }
+
+    void choosingACourseOpensItInPlace()
     {
         WindowRig rig;
         LearnerWindow &w = rig.open();
+        // A hard sentence of the course in use; the next course has none of its own.
+        rig.clickRow(rig.find<QTreeWidget>(u"ListView2"_qs), 1);
+        rig.press(u"难句"_qs);
+        auto *hardList = rig.find<QTreeWidget>(u"难句列表"_qs);
+        QCOMPARE(hardList->topLevelItemCount(), 1);
         rig.clickRow(rig.find<QListWidget>(u"File1"_qs), 1);
-        QCOMPARE(rig.sink.messages.size(), 1);
-        QCOMPARE(rig.sink.messages[0].text, u"由于选择不同课本，请重新运行本软件！"_qs);
+        QCOMPARE(hardList->topLevelItemCount(), 0);
+        QVERIFY(!rig.find<QAction>(u"难句"_qs)->isChecked());
+        QVERIFY(rig.sink.messages.isEmpty());
         QCOMPARE(rig.settings.get(u"tavo"_qs, u"bookboot"_qs, u"file1"_qs), u"1"_qs);
-        QVERIFY(!w.isVisible());
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.session().courseName(), u"B课本"_qs);
+        QCOMPARE(rig.find<QListWidget>(u"File1"_qs)->currentRow(), 1);
+        QCOMPARE(rig.find<QTreeWidget>(u"ListView1"_qs)->topLevelItemCount(), 2);
+        QCOMPARE(rig.find<QTreeWidget>(u"ListView2"_qs)->topLevelItemCount(), 3);
+        QCOMPARE(rig.control->fileName, rig.env.paths.dataFolder() + u"/B课本/第1课.mp3"_qs);
     }
 
     void volumeSlidersSetTwiceTheirValue()

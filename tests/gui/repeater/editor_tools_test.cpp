@@ -1,4 +1,4 @@
-#include "core/repeater/text_style_tables.h"
+#include "core/practice/text_style_tables.h"
 #include "gui/repeater/color_palette.h"
 #include "gui/repeater/dictation_panel.h"
 #include "gui/repeater/editor_toolbar.h"

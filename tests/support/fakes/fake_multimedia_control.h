@@ -2,9 +2,11 @@
 // A multimedia control that records its commands and flags; the test moves the position and
 // sends mci_status with tick(). Like the real control, a play with an end (mci_to) stops exactly
 // there: a tick past the end leaves the position at the end and the mode stopped. "Open" of a
-// file listed in missingFiles fails, and "play" without an open file fails.
+// file listed in missingFiles fails, and "play" without an open file fails. With a clock, the
+// time the sound between two ticks takes at the speed passes on it, as it would while playing.
 
 #include "core/media/multimedia_control.h"
+#include "support/manual_clock.h"
 
 #include <QStringList>
 
@@ -61,11 +63,20 @@ public:
     // Moves the position (while playing, never past the play's end) and sends one status tick.
     void tick(qint32 newPositionMs)
     {
+        const qint32 before = positionMs;
         positionMs = newPositionMs;
         if (mode == ModePlaying && playEndMs >= 0 && positionMs >= playEndMs) {
             positionMs = playEndMs;
             mode = ModeStopped;
         }
+        if (clock && positionMs > before)
+            clock->advanceMs(qint64((positionMs - before) / speed));
+        emit mci_status();
+    }
+    // A play that stops by itself at once, as one of a damaged or undecodable file does.
+    void stopAtOnce()
+    {
+        mode = ModeStopped;
         emit mci_status();
     }
     // Plays on to the play's end (or by stepMs when it has none) and ticks there.
@@ -92,6 +103,7 @@ public:
     qint32 toMs = -1;
     qint32 playEndMs = -1; // the end of the current play, -1 when it has none
     QString error;
+    ManualClock *clock = nullptr;
 };
 
 } // namespace lirra::test

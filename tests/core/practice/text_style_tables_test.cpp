@@ -1,4 +1,4 @@
-#include "core/repeater/text_style_tables.h"
+#include "core/practice/text_style_tables.h"
 
 #include <QtTest>
 

@@ -1,4 +1,6 @@
-#include "gui/repeater/splitter_bar.h"
+#include "gui/common/splitter_bar.h"
+
+#include "core/common/twips.h"
 
 #include <QMouseEvent>
 
@@ -28,7 +30,7 @@ void SplitterBar::mousePressEvent(QMouseEvent *event)
 void SplitterBar::mouseMoveEvent(QMouseEvent *event)
 {
     if (event->buttons() & Qt::LeftButton)
-        emit dragged(qRound(event->position().x()) * 15);
+        emit dragged(toTwips(qRound(event->position().x())));
 }
 
 void SplitterBar::mouseReleaseEvent(QMouseEvent *event)

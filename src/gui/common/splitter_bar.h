@@ -1,6 +1,7 @@
 #pragma once
-// picSplit: the vertical bar between the tree pane and the text pane. Dragging it with the left
-// button reports the mouse position relative to the bar's left edge, in twips.
+// picSplit: the vertical bar between two panes (the repeater's tree and text, the learner's
+// lesson and sentence lists). Dragging it with the left button reports the mouse position
+// relative to the bar's left edge, in twips.
 
 #include <QFrame>
 

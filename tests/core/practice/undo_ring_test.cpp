@@ -1,4 +1,4 @@
-#include "core/repeater/undo_ring.h"
+#include "core/practice/undo_ring.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "core/repeater/answer_typing.h"
+#include "core/practice/answer_typing.h"
 
 namespace lirra {
 

@@ -1,6 +1,6 @@
-#include "core/repeater/answer_check.h"
+#include "core/practice/answer_check.h"
 
-#include "core/repeater/answer_typing.h"
+#include "core/practice/answer_typing.h"
 
 namespace lirra {
 
