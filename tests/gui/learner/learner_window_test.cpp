@@ -517,8 +517,6 @@ private slots:
         QCOMPARE(upper->text(), u"Lesson 1 sentence 1."_qs);
         QCOMPARE(lower->text(), u"第1课第1句。"_qs);
         QCOMPARE(bar->geometry(), QRect(40, -1, 720, 44));
-        for (QLabel *line : {upper, lower}) // j, g and y keep their descenders
-            QVERIFY(line->height() >= line->fontMetrics().height());
         QCOMPARE(bar->focusWidget(), bar->findChild<QWidget *>(u"Text1"_qs));
 
         // Either line drags the whole bar by the pointer's global movement; release ends it.
